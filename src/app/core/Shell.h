@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ShellState.h"
+
+#include <QString>
+
+namespace uvv {
+
+struct Platform;
+
+// What every tool needs of the application shell: the status line, the activity lights and busy
+// state, the shared flags and the platform services. The main window implements it; core tests
+// can give their own.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void SetStatusText(const QString& text) = 0;
+    // One tick of the busy state: disables the tool bar and save button, pauses 50 ms with the
+    // event loop running, blinks the lights.
+    virtual void ActivityTick() = 0;
+    // End of an operation: pauses 80 ms, darkens the lights, re-enables the tool bar and save
+    // button, returns focus to the page's start button.
+    virtual void EndActivity() = 0;
+    virtual void SelectCurrentButton() = 0;
+    virtual ShellState& state() = 0;
+    virtual Platform& platform() = 0;
+};
+
+}  // namespace uvv

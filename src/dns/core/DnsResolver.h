@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace uvv {
+
+// IPv4 addresses in the DNS objects are 32-bit values in network byte order, the form inet_addr
+// gives; 0 is never a valid server address.
+using DnsAddress = std::uint32_t;
+
+// One decoded resource record. The type-specific fields are filled for their type only.
+struct DnsRecord {
+    QString Name;
+    std::uint16_t Type = 0;
+    std::uint16_t Class = 0;
+    std::int32_t TTL = 0;
+    QByteArray Data;  // raw RDATA bytes
+
+    DnsAddress addr = 0;  // A
+    QString server;       // NS, SOA
+    QString CName;        // CNAME
+    QString EMail;        // SOA, RP
+    std::uint32_t Serial = 0, Refresh = 0, Retry = 0, Expire = 0, MinTtl = 0;  // SOA
+    QString Pointer;                                                           // PTR
+    QString Cpu, Os;                                                           // HINFO
+    std::uint16_t Preference = 0;                                              // MX
+    QString Exchange;                                                          // MX
+    QString String;                                                            // TXT
+    QString TxtDomain;                                                         // RP
+    std::uint8_t Version = 0, Size = 0, HorzPre = 0, VertPre = 0;              // LOC
+    std::int32_t Latitude = 0, Longitude = 0, Altitude = 0;                    // LOC, raw fields
+};
+
+// A section's records in message order, indexed 1 to Count().
+class DnsRecordList {
+public:
+    int Count() const { return static_cast<int>(records_.size()); }
+    // 1-based; nullptr outside 1..Count().
+    const DnsRecord* Item(int index) const;
+    void append(DnsRecord record) { records_.push_back(std::move(record)); }
+
+private:
+    std::vector<DnsRecord> records_;
+};
+
+struct DnsResponse {
+    int Rcode = 0;
+    DnsRecordList Answers;
+    DnsRecordList Authority;
+    DnsRecordList Additional;
+};
+
+// Asks one DNS server one question over UDP (falling back to TCP for a truncated answer).
+class DnsResolver {
+public:
+    virtual ~DnsResolver() = default;
+
+    DnsAddress ServerAddress = 0;
+    std::uint16_t ServerPort = 53;
+    int Timeout = 5000;  // milliseconds, for the whole query including retries
+    std::int32_t LastError = 0;
+
+    // Blocks for at most Timeout. Sets LastError (0 on success; 10060 when nothing answered in
+    // time; the other socket codes where they fit) and returns the response, or nullptr when
+    // LastError is not 0.
+    virtual std::shared_ptr<const DnsResponse> Query(const QString& name, int type, int cls);
+
+    // The name servers configured on this machine, in order.
+    virtual QList<DnsAddress> SystemServers();
+};
+
+}  // namespace uvv

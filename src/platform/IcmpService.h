@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace uvv {
+
+// Request options of every echo the application sends.
+struct EchoRequestOptions {
+    std::uint8_t Ttl = 0;
+    std::uint8_t Tos = 0;
+    std::uint8_t Flags = 0;
+    std::uint8_t OptionsSize = 0;
+};
+
+// Outcome of one echo request, filled by the echo service.
+struct EchoReply {
+    std::array<std::uint8_t, 4> Address{};  // network order
+    std::int32_t Status = 0;
+    std::uint32_t RoundTripTime = 0;  // milliseconds
+    std::uint16_t DataSize = 0;
+    std::uint16_t Reserved = 0;
+};
+
+// One open echo handle. send() blocks until a matching reply or the time-out.
+class EchoHandle {
+public:
+    virtual ~EchoHandle() = default;
+    // `destination` is the 32-bit address in network byte order.
+    virtual void send(std::uint32_t destination, const QByteArray& data,
+                      const EchoRequestOptions& options, EchoReply& reply, int replyBufferSize,
+                      int timeoutMs) = 0;
+};
+
+// The platform's ICMP echo service.
+class IcmpService {
+public:
+    virtual ~IcmpService() = default;
+    // A new handle, or nullptr when no ICMP socket can be opened.
+    virtual std::unique_ptr<EchoHandle> open() = 0;
+    // Why open() failed, with how to allow ICMP; empty while it has not failed.
+    virtual QString unavailableReason() const = 0;
+};
+
+}  // namespace uvv
