@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QDialog;
+
 namespace uvv {
 
 struct Platform;
@@ -22,6 +24,9 @@ public:
     // button, returns focus to the page's start button.
     virtual void EndActivity() = 0;
     virtual void SelectCurrentButton() = 0;
+    // Shows a dialog modally over the main window and returns its result code. Tests replace it,
+    // so that no test ever waits in a real modal window.
+    virtual int runModal(QDialog& dialog) = 0;
     virtual ShellState& state() = 0;
     virtual Platform& platform() = 0;
 };
