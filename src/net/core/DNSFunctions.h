@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/NameResolver.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace uvv {
+
+class Shell;
+
+// The numeric form of "not an address"; also the value of the text 255.255.255.255.
+inline constexpr std::uint32_t kInvalidAddress = 0xFFFFFFFFu;
+
+// inet_addr(3): the text (up to a NUL character) as a 32-bit address in network byte order, or
+// kInvalidAddress. The C library's rules apply: one to four parts, each decimal, octal (leading 0)
+// or hexadecimal (leading 0x), the last part filling the remaining bytes ("10.1" is 10.0.0.1);
+// parsing stops at the first blank. The all-ones result is never an address.
+std::uint32_t InetAddr(const QString& text);
+
+// Dotted decimal text of four address bytes in network order ("10.0.0.1").
+QString IPBytesToText(const Ipv4Bytes& bytes);
+// The same for a 32-bit address in network byte order.
+QString IPBytesToText(std::uint32_t networkOrderAddress);
+
+// First IPv4 address of the host name or dotted text, as dotted text; empty text when the resolver
+// knows no such host. Shows no message.
+QString GetIPFromHostName(Shell& shell, const QString& host);
+
+// Primary name of the host at the dotted address, or empty text. Tells the user, in a message box,
+// when the text is not an address or the address has no name.
+QString GetHostNameFromIP(Shell& shell, const QString& address);
+
+// Quiet reverse lookup: the name, "Not Found" when the text is not an address or has no name, or
+// empty text when the resolver gives an empty name. Never shows a message.
+QString LookupHostName(Shell& shell, const QString& address);
+
+// The 32-bit address (network byte order) of dotted text, or of a host name through the resolver;
+// kInvalidAddress when neither works.
+std::uint32_t GetHostAddress(Shell& shell, const QString& host);
+
+}  // namespace uvv

@@ -1,0 +1,155 @@
+#include "icmp/ScriptedIcmpService.h"
+#include "icmp/core/IcmpStatus.h"
+#include "icmp/core/PingTraceroute.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+namespace uvv {
+namespace {
+
+using test::ScriptedIcmpService;
+
+TEST(GetIcmpStatusText, MapsEveryCodeOfTheTableAndNothingElse) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {-1, "bad IP format"},          {0, "success"},
+        {500, "ping timeout"},          {11001, "buffer too small"},
+        {11002, "network unreachable"}, {11003, "host unreachable"},
+        {11004, "protocol unreachable"}, {11005, "port unreachable"},
+        {11006, "no resources"},        {11007, "bad option"},
+        {11008, "hardware error"},      {11009, "packet too big"},
+        {11010, "request timed out"},   {11011, "bad request"},
+        {11012, "bad route"},           {11013, "ttl expired transit"},
+        {11014, "ttl expired reassem"}, {11015, "parameter problem"},
+        {11016, "source quench"},       {11017, "option too big"},
+        {11018, "bad destination"},     {11019, "address deleted"},
+        {11020, "special mtu change"},  {11021, "mtu change"},
+        {11022, "unload"},              {11023, "address added"},
+        {11050, "general failure"},     {11255, "pending"},
+        {-2, "unknown  msg returned"},  {1, "unknown  msg returned"},
+        {501, "unknown  msg returned"}, {11000, "unknown  msg returned"},
+        {11024, "unknown  msg returned"}, {11049, "unknown  msg returned"},
+        {11051, "unknown  msg returned"}, {11254, "unknown  msg returned"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(GetIcmpStatusText(code), QString::fromLatin1(text)) << code;
+}
+
+TEST(TitleCase, UpperCasesTheFirstCharacterAndEveryOneAfterABlank) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"request timed out", "Request Timed Out"},
+        {"bad IP format", "Bad Ip Format"},
+        {"ttl expired transit", "Ttl Expired Transit"},
+        {"unknown  msg returned", "Unknown  Msg Returned"},
+        {"SUCCESS", "Success"},
+        {" leading", " Leading"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TitleCase(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+class SendIcmpEchoTest : public ::testing::Test {
+protected:
+    ScriptedIcmpService service;
+    PingTraceroute engine{service};
+};
+
+TEST_F(SendIcmpEchoTest, AddressThatDoesNotParseSendsNothingAndLeavesTheReply) {
+    engine.options().Ttl = 17;
+    for (const char* address : {"", "host.example", "255.255.255.255", "10.0.0.300"}) {
+        EchoReply reply;
+        reply.Status = 1234;
+        reply.Address = {1, 2, 3, 4};
+        reply.RoundTripTime = 99;
+        reply.DataSize = 7;
+        EXPECT_EQ(engine.SendIcmpEcho(QString::fromLatin1(address), QStringLiteral("PING"), reply, 64),
+                  -1)
+            << address;
+        EXPECT_EQ(reply.Status, 1234);
+        EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+        EXPECT_EQ(reply.RoundTripTime, 99u);
+        EXPECT_EQ(reply.DataSize, 7);
+    }
+    EXPECT_EQ(engine.options().Ttl, 17);
+    EXPECT_EQ(service.opened, 0);
+    EXPECT_TRUE(service.sends().isEmpty());
+}
+
+TEST_F(SendIcmpEchoTest, SendsOneEchoOnItsOwnHandleAndReturnsTheReplyStatus) {
+    service.addReply(0, {198, 18, 3, 2}, 21, 4);
+    service.addReply(11013, {198, 18, 2, 2}, 12, 0);
+    EchoReply reply;
+    EXPECT_EQ(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("PING"), reply, 64), 0);
+    EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{198, 18, 3, 2}));
+    EXPECT_EQ(reply.RoundTripTime, 21u);
+    EXPECT_EQ(reply.DataSize, 4);
+    EXPECT_EQ(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("TR"), reply, 2),
+              11013);
+    EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{198, 18, 2, 2}));
+
+    const auto sends = service.sends();
+    ASSERT_EQ(sends.size(), 2);
+    EXPECT_EQ(sends[0].destination, ::inet_addr("198.18.3.2"));
+    EXPECT_EQ(sends[0].data, QByteArray("PING"));
+    EXPECT_EQ(sends[0].options.Ttl, 64);
+    EXPECT_EQ(sends[0].options.Tos, 0);
+    EXPECT_EQ(sends[0].options.Flags, 0);
+    EXPECT_EQ(sends[0].options.OptionsSize, 0);
+    EXPECT_EQ(sends[0].replyBufferSize, 405);
+    EXPECT_EQ(sends[0].timeoutMs, 500);
+    EXPECT_EQ(sends[1].options.Ttl, 2);
+    EXPECT_EQ(service.opened, 2);
+    EXPECT_EQ(service.closed, 2);
+    // The options keep the time-to-live of the latest request.
+    EXPECT_EQ(engine.options().Ttl, 2);
+}
+
+TEST_F(SendIcmpEchoTest, PayloadIsOneBytePerCharacter) {
+    EchoReply reply;
+    engine.SendIcmpEcho(QStringLiteral("10.0.0.1"), QStringLiteral("caf\u00e9 \u20ac"), reply, 1);
+    ASSERT_EQ(service.sends().size(), 1);
+    EXPECT_EQ(service.sends()[0].data, QByteArray("caf\xe9 ?"));
+}
+
+TEST_F(SendIcmpEchoTest, NoHandleGivesGeneralFailureAndStillKeepsTheTtl) {
+    service.openFails = true;
+    EchoReply reply;
+    reply.Address = {9, 9, 9, 9};
+    reply.RoundTripTime = 5;
+    EXPECT_EQ(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("PING"), reply, 64),
+              11050);
+    EXPECT_EQ(reply.Status, 11050);
+    EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{}));
+    EXPECT_EQ(reply.RoundTripTime, 0u);
+    EXPECT_EQ(engine.options().Ttl, 64);
+    EXPECT_FALSE(engine.unavailableReason().isEmpty());
+    EXPECT_TRUE(service.sends().isEmpty());
+}
+
+TEST_F(SendIcmpEchoTest, TimeToLiveOutsideTheByteIsRefusedBeforeSending) {
+    engine.options().Ttl = 9;
+    for (std::int16_t ttl : {std::int16_t{-1}, std::int16_t{256}}) {
+        EchoReply reply;
+        EXPECT_EQ(engine.SendIcmpEcho(QStringLiteral("10.0.0.1"), QStringLiteral("x"), reply, ttl),
+                  11007);
+    }
+    EXPECT_EQ(engine.options().Ttl, 9);
+    EXPECT_TRUE(service.sends().isEmpty());
+}
+
+TEST_F(SendIcmpEchoTest, TraceroutesShareTheOptionsOnOneHandle) {
+    service.addReply(11013, {198, 18, 2, 2}, 3, 0);
+    auto handle = engine.openHandle();
+    ASSERT_TRUE(handle);
+    engine.options().Ttl = 2;
+    EchoReply reply;
+    engine.sendOnHandle(*handle, ::inet_addr("198.18.3.2"), QByteArray("TR"), reply, 405, 2700);
+    EXPECT_EQ(reply.Status, 11013);
+    ASSERT_EQ(service.sends().size(), 1);
+    EXPECT_EQ(service.sends()[0].options.Ttl, 2);
+    EXPECT_EQ(service.sends()[0].timeoutMs, 2700);
+}
+
+}  // namespace
+}  // namespace uvv
