@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace uvv {
@@ -59,6 +60,9 @@ struct DnsResponse {
 // Asks one DNS server one question over UDP (falling back to TCP for a truncated answer).
 class DnsResolver {
 public:
+    // `resolverConfigPath` is the resolver configuration file SystemServers reads.
+    explicit DnsResolver(QString resolverConfigPath = QStringLiteral("/etc/resolv.conf"))
+        : resolverConfigPath_(std::move(resolverConfigPath)) {}
     virtual ~DnsResolver() = default;
 
     DnsAddress ServerAddress = 0;
@@ -67,12 +71,17 @@ public:
     std::int32_t LastError = 0;
 
     // Blocks for at most Timeout. Sets LastError (0 on success; 10060 when nothing answered in
-    // time; the other socket codes where they fit) and returns the response, or nullptr when
-    // LastError is not 0.
+    // time; the other socket codes where they fit, see DnsErrors.h) and returns the response, or
+    // nullptr when LastError is not 0. Touches no state but this object's, so it may run on a
+    // worker thread.
     virtual std::shared_ptr<const DnsResponse> Query(const QString& name, int type, int cls);
 
-    // The name servers configured on this machine, in order.
+    // The name servers configured on this machine, in order: the IPv4 "nameserver" lines of the
+    // resolver configuration file. Empty when the file cannot be read.
     virtual QList<DnsAddress> SystemServers();
+
+private:
+    QString resolverConfigPath_;
 };
 
 }  // namespace uvv
