@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/core/Shell.h"
+#include "app/core/ShellState.h"
+#include "platform/Platform.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "ui_MainWindow.h"
+
+class QLabel;
+class QComboBox;
+class QPushButton;
+class QTcpSocket;
+class QTreeWidget;
+class QUdpSocket;
+
+namespace uvv {
+
+class DnsResolver;
+class DnsAddressTool;
+
+// What the main window is given: the platform seams and the makers of the objects it owns.
+struct AppServices {
+    Platform platform;
+    // Creates the DNS resolver component's query object.
+    std::function<std::unique_ptr<DnsResolver>()> makeDnsResolver;
+    // Shows a dialog modally; defaults to QDialog::exec.
+    std::function<int(QDialog&)> runModal;
+    // Ends the process when the window is closed while a tool waits underneath the close.
+    std::function<void()> endProcess;
+};
+
+// The main window: tool bar, nine tool pages, shared controls and status bar. It owns the state
+// the tools share and implements the shell every page is given.
+class VADIDArod : public QMainWindow, public Shell {
+    Q_OBJECT
+
+public:
+    explicit VADIDArod(AppServices services, QWidget* parent = nullptr);
+    ~VADIDArod() override;
+
+    // Shell
+    void SetStatusText(const QString& text) override;
+    void ActivityTick() override;
+    void EndActivity() override;
+    void SelectCurrentButton() override;
+    int runModal(QDialog& dialog) override;
+    ShellState& state() override { return state_; }
+    Platform& platform() override { return services_.platform; }
+
+    // Switches to a tool-bar index: a page 1..9, the About box (11) or the help file (13).
+    void SelectTool(int index);
+    // Rebuilds the columns of the current page's result table.
+    void SetupResultColumns();
+    void OpenHelpFile();
+
+    QString statusText() const;
+    QPushButton* defaultButton() const { return defaultButton_; }
+    DnsResolver& dnsResolver() { return *dnsResolver_; }
+    DnsAddressTool& dnsAddressTool() { return *dnsAddressTool_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupPages();
+    void load();
+    void shutDown();
+    void setLight(QWidget* light, const QColor& color);
+    void updateClock();
+    QWidget* frame(int page) const;
+
+    Ui::VADIDArod ui_;
+    AppServices services_;
+    ShellState state_;
+    std::unique_ptr<DnsResolver> dnsResolver_;
+    std::unique_ptr<DnsAddressTool> dnsAddressTool_;
+    std::array<QLabel*, 3> statusPanels_{};
+    QTimer clockTimer_;
+    QPushButton* defaultButton_ = nullptr;
+    QTcpSocket* projectWinsock_ = nullptr;
+    QTcpSocket* portScanWinsock_ = nullptr;
+    QUdpSocket* dnsWinsock_ = nullptr;
+    QTimer* socketTimer_ = nullptr;
+    std::vector<QObject*> pages_;
+    bool shutDown_ = false;
+};
+
+// Start-up: creates, loads, shows and captions the main window.
+std::unique_ptr<VADIDArod> StartApplication(AppServices services);
+
+}  // namespace uvv
