@@ -1,0 +1,276 @@
+// DnsResolver against a real nsd on loopback: every record layout, every section, the response
+// codes, the TCP fall-back and the time-out.
+#include "dns/core/DnsAddressTool.h"
+#include "dns/core/DnsErrors.h"
+#include "dns/core/DnsResolver.h"
+#include "dns/core/RecordTexts.h"
+#include "support/NsdServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace uvv {
+namespace {
+
+using test::NsdServer;
+using test::NsdZone;
+
+const char* kZone = R"($ORIGIN example.test.
+$TTL 3600
+@        IN SOA  ns1.example.test. hostmaster.example.test. 2024010101 7200 0 1209600 300
+@        IN NS   ns1.example.test.
+@        IN NS   ns2.example.test.
+@        IN MX   10 mail.example.test.
+ns1      IN A    127.53.0.1
+ns2      IN A    127.53.0.2
+mail     IN A    192.0.2.25
+www      86400 IN A 192.0.2.10
+alias    IN CNAME www.example.test.
+host     IN HINFO "PC-Intel-700mhz" "Linux"
+txt      IN TXT  "hello world"
+multi    IN TXT  "v=spf1 " "-all"
+rp       IN RP   admin.example.test. info.example.test.
+loc      IN LOC  42 21 43.528 N 71 05 06.128 W -24m 30m
+v6       IN AAAA 2001:db8::1
+xn--bcher-kva IN A 192.0.2.77
+raw      IN TYPE99 \# 4 03616263
+_sip._udp IN SRV 0 5 5060 www.example.test.
+)";
+
+const char* kReverseZone = R"($ORIGIN 2.0.192.in-addr.arpa.
+$TTL 3600
+@   IN SOA ns1.example.test. hostmaster.example.test. 1 3600 600 86400 60
+@   IN NS  ns1.example.test.
+10  IN PTR www.example.test.
+)";
+
+// Enough TXT records that the answer does not fit 512 bytes and is sent truncated over UDP.
+QString bigZone() {
+    QString text = QStringLiteral(
+        "$ORIGIN big.test.\n$TTL 60\n@ IN SOA ns1.example.test. h.example.test. 1 1 1 1 1\n"
+        "@ IN NS ns1.example.test.\n");
+    for (int i = 0; i < 30; ++i)
+        text += QStringLiteral("t IN TXT \"record %1 %2\"\n").arg(i, 2, 10, QLatin1Char('0')).arg(QString(40, QLatin1Char('x')));
+    return text;
+}
+
+class DnsResolverIntegrationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!NsdServer::unavailableReason().isEmpty()) return;
+        NsdServer::Options options;
+        options.address = QStringLiteral("127.53.1.1");
+        server_ = new NsdServer({{QStringLiteral("example.test"), QString::fromLatin1(kZone)},
+                                 {QStringLiteral("2.0.192.in-addr.arpa"),
+                                  QString::fromLatin1(kReverseZone)},
+                                 {QStringLiteral("big.test"), bigZone()}},
+                                options);
+        if (!server_->start()) startError_ = server_->error();
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
+        ASSERT_TRUE(startError_.isEmpty()) << startError_.toStdString();
+        resolver_.ServerAddress = server_->serverAddress();
+        resolver_.ServerPort = 53;
+        resolver_.Timeout = 5000;
+    }
+
+    std::shared_ptr<const DnsResponse> query(const QString& name, int type, int cls = 1) {
+        auto response = resolver_.Query(name, type, cls);
+        EXPECT_EQ(resolver_.LastError, 0) << name.toStdString();
+        return response;
+    }
+
+    static NsdServer* server_;
+    static QString startError_;
+    DnsResolver resolver_;
+};
+
+NsdServer* DnsResolverIntegrationTest::server_ = nullptr;
+QString DnsResolverIntegrationTest::startError_;
+
+TEST_F(DnsResolverIntegrationTest, AddressRecordWithEveryCommonField) {
+    auto r = query(QStringLiteral("www.example.test"), 1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Rcode, 0);
+    ASSERT_EQ(r->Answers.Count(), 1);
+    const DnsRecord& a = *r->Answers.Item(1);
+    EXPECT_EQ(a.Name, QStringLiteral("www.example.test"));
+    EXPECT_EQ(a.Type, 1);
+    EXPECT_EQ(a.Class, 1);
+    EXPECT_EQ(a.TTL, 86400);
+    EXPECT_EQ(a.Data, QByteArray("\xC0\x00\x02\x0A", 4));
+    EXPECT_EQ(DnsAddressTool::AddressToText(a.addr), QStringLiteral("192.0.2.10"));
+}
+
+TEST_F(DnsResolverIntegrationTest, MxAnswerCarriesAuthorityAndAdditionalSections) {
+    auto r = query(QStringLiteral("example.test"), 15);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Answers.Count(), 1);
+    EXPECT_EQ(r->Answers.Item(1)->Preference, 10);
+    EXPECT_EQ(r->Answers.Item(1)->Exchange, QStringLiteral("mail.example.test"));
+    EXPECT_EQ(RecordDataText(*r->Answers.Item(1)),
+              QStringLiteral("preference: 10\r\nexchange: mail.example.test"));
+    ASSERT_EQ(r->Authority.Count(), 2);
+    QStringList servers;
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(r->Authority.Item(i)->Type, 2);
+        servers << r->Authority.Item(i)->server;
+    }
+    servers.sort();
+    EXPECT_EQ(servers, (QStringList{QStringLiteral("ns1.example.test"), QStringLiteral("ns2.example.test")}));
+    QStringList additional;
+    for (int i = 1; i <= r->Additional.Count(); ++i)
+        additional << r->Additional.Item(i)->Name + QLatin1Char(' ') +
+                          DnsAddressTool::AddressToText(r->Additional.Item(i)->addr);
+    EXPECT_TRUE(additional.contains(QStringLiteral("mail.example.test 192.0.2.25")))
+        << additional.join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(DnsResolverIntegrationTest, NameRecordsOfEachLayout) {
+    struct Case {
+        const char* name;
+        int type;
+        QString DnsRecord::*field;
+        const char* expected;
+    } cases[] = {
+        {"example.test", 2, &DnsRecord::server, nullptr},
+        {"alias.example.test", 5, &DnsRecord::CName, "www.example.test"},
+        {"txt.example.test", 16, &DnsRecord::String, "hello world"},
+        {"multi.example.test", 16, &DnsRecord::String, "v=spf1 -all"},
+        {"10.2.0.192.in-addr.arpa", 12, &DnsRecord::Pointer, "www.example.test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = query(QString::fromLatin1(c.name), c.type);
+        ASSERT_TRUE(r);
+        ASSERT_GE(r->Answers.Count(), 1);
+        const DnsRecord& rec = *r->Answers.Item(1);
+        EXPECT_EQ(rec.Type, c.type);
+        if (c.expected) EXPECT_EQ(rec.*(c.field), QString::fromLatin1(c.expected));
+        else EXPECT_TRUE((rec.*(c.field)).endsWith(QStringLiteral(".example.test")));
+        EXPECT_EQ(RecordDataText(rec), rec.*(c.field));
+    }
+}
+
+TEST_F(DnsResolverIntegrationTest, SoaHinfoRpFields) {
+    auto soa = query(QStringLiteral("example.test"), 6);
+    ASSERT_TRUE(soa);
+    ASSERT_EQ(soa->Answers.Count(), 1);
+    EXPECT_EQ(RecordDataText(*soa->Answers.Item(1)),
+              QStringLiteral("server: ns1.example.test\r\nemail: hostmaster.example.test\r\n"
+                             "serial: 2024010101\r\nrefresh: 7200 (2h)\r\nretry: 0 ()\r\n"
+                             "expire: 1209600 (14d)\r\nmin ttl: 300 (5m)"));
+
+    auto hinfo = query(QStringLiteral("host.example.test"), 13);
+    ASSERT_TRUE(hinfo);
+    ASSERT_EQ(hinfo->Answers.Count(), 1);
+    EXPECT_EQ(hinfo->Answers.Item(1)->Cpu, QStringLiteral("PC-Intel-700mhz"));
+    EXPECT_EQ(hinfo->Answers.Item(1)->Os, QStringLiteral("Linux"));
+    EXPECT_EQ(hinfo->Answers.Item(1)->Data, QByteArray("\x0FPC-Intel-700mhz\x05Linux"));
+
+    auto rp = query(QStringLiteral("rp.example.test"), 17);
+    ASSERT_TRUE(rp);
+    ASSERT_EQ(rp->Answers.Count(), 1);
+    EXPECT_EQ(rp->Answers.Item(1)->EMail, QStringLiteral("admin.example.test"));
+    EXPECT_EQ(rp->Answers.Item(1)->TxtDomain, QStringLiteral("info.example.test"));
+}
+
+TEST_F(DnsResolverIntegrationTest, LocFieldsAreTheRawEncodedValues) {
+    auto r = query(QStringLiteral("loc.example.test"), 29);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Answers.Count(), 1);
+    const DnsRecord& loc = *r->Answers.Item(1);
+    EXPECT_EQ(loc.Version, 0);
+    EXPECT_EQ(loc.Size, 0x33);     // 30 m
+    EXPECT_EQ(loc.HorzPre, 0x16);  // default 10000 m
+    EXPECT_EQ(loc.VertPre, 0x13);  // default 10 m
+    EXPECT_EQ(loc.Latitude, static_cast<std::int32_t>(2147483648u + 152503528u));
+    EXPECT_EQ(loc.Longitude, static_cast<std::int32_t>(2147483648u - 255906128u));
+    EXPECT_EQ(loc.Altitude, 10000000 - 2400);
+    EXPECT_EQ(loc.Data.size(), 16);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(RecordDataText(loc),
+              QStringLiteral("version: 0\r\nsize: 30m\r\nhorzpre: \u00B15000m\r\nvertpre: \u00B15m\r\n"
+                             "latitude: 42\u00BA 21' 43.528\" N\r\n"
+                             "longitude: 71\u00BA 5' 6.128\" W\r\naltitude: -24m"));
+}
+
+TEST_F(DnsResolverIntegrationTest, TypesWithoutLayoutKeepRawData) {
+    auto raw = query(QStringLiteral("raw.example.test"), 99);
+    ASSERT_TRUE(raw);
+    ASSERT_EQ(raw->Answers.Count(), 1);
+    EXPECT_EQ(raw->Answers.Item(1)->Type, 99);
+    EXPECT_EQ(raw->Answers.Item(1)->Data, QByteArray("\x03" "abc", 4));
+
+    auto v6 = query(QStringLiteral("v6.example.test"), 28);
+    ASSERT_TRUE(v6);
+    ASSERT_EQ(v6->Answers.Count(), 1);
+    EXPECT_EQ(v6->Answers.Item(1)->Data.toHex(), QByteArray("20010db8000000000000000000000001"));
+
+    auto srv = query(QStringLiteral("_sip._udp.example.test"), 33);
+    ASSERT_TRUE(srv);
+    ASSERT_EQ(srv->Answers.Count(), 1);
+    EXPECT_EQ(srv->Answers.Item(1)->Data,
+              QByteArray("\x00\x00\x00\x05\x13\xC4\x03www\x07" "example\x04test\x00", 24));
+}
+
+TEST_F(DnsResolverIntegrationTest, ResponseCodesForMissingAndRefusedNames) {
+    auto missing = query(QStringLiteral("nothing-here.example.test"), 1);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->Rcode, 3);
+    EXPECT_EQ(missing->Answers.Count(), 0);
+    EXPECT_GE(missing->Authority.Count(), 1);  // the zone's SOA
+
+    auto refused = query(QStringLiteral("www.not-served.test"), 1);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Rcode, 5);
+}
+
+TEST_F(DnsResolverIntegrationTest, TruncatedAnswerIsFetchedAgainOverTcp) {
+    auto r = query(QStringLiteral("t.big.test"), 16);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Answers.Count(), 30);
+    QStringList texts;
+    for (int i = 1; i <= 30; ++i) texts << r->Answers.Item(i)->String;
+    texts.sort();
+    EXPECT_EQ(texts.first(), QStringLiteral("record 00 ") + QString(40, QLatin1Char('x')));
+    EXPECT_EQ(texts.last(), QStringLiteral("record 29 ") + QString(40, QLatin1Char('x')));
+}
+
+TEST_F(DnsResolverIntegrationTest, ChaosClassTxtShowsAsHexDump) {
+    auto r = query(QStringLiteral("id.server"), 16, 3);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Answers.Count(), 1);
+    const DnsRecord& txt = *r->Answers.Item(1);
+    EXPECT_EQ(txt.Class, 3);
+    EXPECT_EQ(txt.String, QStringLiteral("uvv-test-nsd"));
+    EXPECT_EQ(RecordDataText(txt), HexDumpText(QByteArray("\x0Cuvv-test-nsd")));
+}
+
+TEST_F(DnsResolverIntegrationTest, InternationalNameIsSentInAceForm) {
+    auto r = query(QStringLiteral("b\u00FCcher.example.test"), 1);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Answers.Count(), 1);
+    EXPECT_EQ(r->Answers.Item(1)->Name, QStringLiteral("xn--bcher-kva.example.test"));
+    EXPECT_EQ(DnsAddressTool::AddressToText(r->Answers.Item(1)->addr), QStringLiteral("192.0.2.77"));
+}
+
+TEST_F(DnsResolverIntegrationTest, SilentAddressTimesOutWithinTimeout) {
+    DnsResolver resolver;
+    resolver.ServerAddress = DnsAddressTool::TextToAddress(QStringLiteral("127.53.1.99"));
+    resolver.Timeout = 1500;
+    // Nothing listens there: the refusals are not an answer, so the query ends at its time-out.
+    auto r = resolver.Query(QStringLiteral("www.example.test"), 1, 1);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(resolver.LastError, DnsError::TimedOut);
+}
+
+}  // namespace
+}  // namespace uvv

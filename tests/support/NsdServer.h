@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dns/core/DnsResolver.h"
+
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace uvv::test {
+
+// One zone the server is authoritative for: its origin and its zone file text.
+struct NsdZone {
+    QString name;
+    QString text;
+};
+
+// A real nsd serving the given zones on one address, port 53 by default, run in the foreground as
+// a child process with its configuration, zone files, log and state in a temporary folder. It
+// answers REFUSED for names outside its zones and CH TXT for id.server and version.server. The
+// machine's own nsd configuration and service are never touched.
+class NsdServer {
+public:
+    struct Options {
+        QString address = QStringLiteral("127.53.0.1");
+        std::uint16_t port = 53;
+        // When set, nsd runs inside this existing network namespace (ip netns exec), listening on
+        // `address` there.
+        QString netns;
+        QString identity = QStringLiteral("uvv-test-nsd");
+        int startTimeoutMs = 15000;
+    };
+
+    explicit NsdServer(QList<NsdZone> zones, Options options);
+    explicit NsdServer(QList<NsdZone> zones) : NsdServer(std::move(zones), Options{}) {}
+    ~NsdServer();
+    NsdServer(const NsdServer&) = delete;
+    NsdServer& operator=(const NsdServer&) = delete;
+
+    // Why nsd cannot be run here (not root, nsd missing), or empty when it can. Tests skip with it.
+    static QString unavailableReason();
+
+    // Checks the zones, starts nsd and waits until it answers a query for the first zone's SOA.
+    // False with error() set when any step fails.
+    bool start();
+    // Stops nsd by its process id and waits for it to end. Also done on destruction.
+    void stop();
+
+    QString error() const { return error_; }
+    QString address() const { return options_.address; }
+    std::uint16_t port() const { return options_.port; }
+    DnsAddress serverAddress() const;
+    qint64 pid() const;
+    // What nsd wrote to its log so far.
+    QString logText() const;
+
+private:
+    bool writeFiles();
+    bool checkZones();
+    bool waitUntilAnswering();
+
+    QList<NsdZone> zones_;
+    Options options_;
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    QString error_;
+};
+
+// Runs `call` on a thread that has entered the named network namespace (the caller's own namespace
+// when `netns` is empty), so that sockets it opens live there, and waits for it. False, without
+// running `call`, when the namespace cannot be entered.
+bool runInNetns(const QString& netns, const std::function<void()>& call);
+
+}  // namespace uvv::test
