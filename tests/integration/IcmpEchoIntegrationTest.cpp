@@ -1,0 +1,234 @@
+// The ICMP echo engine over real sockets, across two real routers in network namespaces, on both
+// the ping-socket and the raw-socket path.
+#include "icmp/core/IcmpStatus.h"
+#include "icmp/core/PingTraceroute.h"
+#include "platform/LinuxIcmpService.h"
+#include "support/NetNamespace.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+
+namespace uvv {
+namespace {
+
+using test::NetTestBed;
+using test::RoutedChain;
+using Kind = LinuxIcmpService::SocketKind;
+
+constexpr int kDelayMs = 20;
+
+struct Reject {
+    const char* host;
+    const char* kind;  // iptables REJECT message
+};
+constexpr Reject kRejects[] = {
+    {"198.18.8.1", "icmp-net-unreachable"},  {"198.18.8.2", "icmp-host-unreachable"},
+    {"198.18.8.3", "icmp-proto-unreachable"}, {"198.18.8.4", "icmp-port-unreachable"},
+    {"198.18.8.5", "icmp-net-prohibited"},   {"198.18.8.6", "icmp-admin-prohibited"},
+};
+
+std::uint32_t addressOf(const char* dotted) { return ::inet_addr(dotted); }
+
+std::array<std::uint8_t, 4> bytesOf(const char* dotted) {
+    const std::uint32_t value = addressOf(dotted);
+    std::array<std::uint8_t, 4> bytes{};
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+struct Echo {
+    std::uint32_t destination = 0;
+    QByteArray data = QByteArrayLiteral("PING");
+    int ttl = 64;
+    int timeoutMs = 1000;
+    int bufferSize = kEchoReplyBufferSize;
+};
+
+class IcmpEcho : public ::testing::TestWithParam<Kind> {
+protected:
+    static void SetUpTestSuite() {
+        if (!NetTestBed::unavailableReason().empty()) return;
+        chain_ = std::make_unique<RoutedChain>(kDelayMs);
+        // r2 refuses 198.18.8.x with one kind of destination-unreachable message per host. (The
+        // kernel's own no-route errors are rate-limited by a machine-wide setting, so the rejects
+        // come from the firewall, which follows the namespace's ICMP rate limit.)
+        chain_->r2.exec("ip route add 198.18.8.0/24 via 198.18.3.2");
+        for (const auto& [host, kind] : kRejects)
+            chain_->r2.exec(std::string("iptables-legacy -A FORWARD -d ") + host +
+                            " -j REJECT --reject-with " + kind);
+    }
+    static void TearDownTestSuite() { chain_.reset(); }
+
+    void SetUp() override {
+        const std::string why = NetTestBed::unavailableReason();
+        if (!why.empty()) GTEST_SKIP() << why;
+        ASSERT_TRUE(chain_);
+        chain_->bed.setPingGroupRange(chain_->client,
+                                      GetParam() == Kind::Datagram ? "0 2147483647" : "1 0");
+    }
+
+    // Opens a handle in the client namespace (checking the socket kind the range allows) and
+    // sends the echoes on it, one after the other.
+    std::vector<EchoReply> sendAll(const std::vector<Echo>& echoes) {
+        return chain_->client.within([&] {
+            LinuxIcmpService service;
+            std::unique_ptr<EchoHandle> handle = service.open();
+            if (!handle) throw std::runtime_error(service.unavailableReason().toStdString());
+            EXPECT_EQ(service.lastOpenedKind(), GetParam());
+            std::vector<EchoReply> replies;
+            for (const Echo& e : echoes) {
+                EchoRequestOptions options;
+                options.Ttl = static_cast<std::uint8_t>(e.ttl);
+                EchoReply reply;
+                reply.Status = 12345;  // proves the send wrote it
+                handle->send(e.destination, e.data, options, reply, e.bufferSize, e.timeoutMs);
+                replies.push_back(reply);
+            }
+            return replies;
+        });
+    }
+    EchoReply sendOne(const Echo& echo) { return sendAll({echo}).front(); }
+
+    static std::unique_ptr<RoutedChain> chain_;
+};
+
+std::unique_ptr<RoutedChain> IcmpEcho::chain_;
+
+TEST_P(IcmpEcho, TargetAnswersWithItsAddressSizeAndTheHeldDelay) {
+    const EchoReply reply = sendOne({addressOf(RoutedChain::kTarget)});
+    EXPECT_EQ(reply.Status, 0);
+    EXPECT_EQ(reply.Address, bytesOf(RoutedChain::kTarget));
+    EXPECT_EQ(reply.DataSize, 4);
+    EXPECT_GE(reply.RoundTripTime, std::uint32_t(kDelayMs));
+    EXPECT_LE(reply.RoundTripTime, std::uint32_t(kDelayMs + 7));
+}
+
+TEST_P(IcmpEcho, ExpiredTimeToLiveNamesTheRouterThatReportedIt) {
+    const auto replies = sendAll({{addressOf(RoutedChain::kTarget), "TR", 1},
+                                  {addressOf(RoutedChain::kTarget), "TR", 2},
+                                  {addressOf(RoutedChain::kTarget), "TR", 3}});
+    EXPECT_EQ(replies[0].Status, kIcmpTtlExpiredTransit);
+    EXPECT_EQ(replies[0].Address, bytesOf(RoutedChain::kR1Near));
+    EXPECT_LT(replies[0].RoundTripTime, std::uint32_t(kDelayMs));  // r1 answers before the hold
+    EXPECT_EQ(replies[1].Status, kIcmpTtlExpiredTransit);
+    EXPECT_EQ(replies[1].Address, bytesOf(RoutedChain::kR2Near));
+    EXPECT_GE(replies[1].RoundTripTime, std::uint32_t(kDelayMs));
+    EXPECT_EQ(replies[1].DataSize, 0);
+    EXPECT_EQ(replies[2].Status, 0);
+    EXPECT_EQ(replies[2].Address, bytesOf(RoutedChain::kTarget));
+}
+
+TEST_P(IcmpEcho, SilentAddressTimesOutWithAddressAndTimeZeroed) {
+    const EchoReply reply = sendOne({addressOf(RoutedChain::kSilent), "PING", 64, 300});
+    EXPECT_EQ(reply.Status, kIcmpRequestTimedOut);
+    EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{}));
+    EXPECT_EQ(reply.RoundTripTime, 0u);
+    EXPECT_EQ(reply.DataSize, 0);
+}
+
+TEST_P(IcmpEcho, UnreachableDestinationsGiveTheirStatusFromTheRouter) {
+    struct Case {
+        const char* destination;
+        std::int32_t status;
+    };
+    const Case cases[] = {
+        {"198.18.8.1", kIcmpNetUnreachable},      {"198.18.8.2", kIcmpHostUnreachable},
+        {"198.18.8.3", kIcmpProtocolUnreachable}, {"198.18.8.4", kIcmpPortUnreachable},
+        {"198.18.8.5", kIcmpNetUnreachable},      {"198.18.8.6", kIcmpHostUnreachable},
+    };
+    for (const Case& c : cases) {
+        const EchoReply reply = sendOne({addressOf(c.destination)});
+        EXPECT_EQ(reply.Status, c.status) << c.destination;
+        EXPECT_EQ(reply.Address, bytesOf(RoutedChain::kR2Near)) << c.destination;
+    }
+}
+
+TEST_P(IcmpEcho, LateReplyToAnEarlierRequestDoesNotFillTheNextOne) {
+    // The first request gives up before its reply is back; the reply then arrives during the
+    // second request, which must wait for its own.
+    const auto replies = sendAll({{addressOf(RoutedChain::kTarget), QByteArray(100, 'A'), 64, 2},
+                                  {addressOf(RoutedChain::kTarget), "BB", 64, 1000}});
+    EXPECT_EQ(replies[0].Status, kIcmpRequestTimedOut);
+    EXPECT_EQ(replies[1].Status, 0);
+    EXPECT_EQ(replies[1].DataSize, 2);
+    EXPECT_GE(replies[1].RoundTripTime, std::uint32_t(kDelayMs));
+}
+
+TEST_P(IcmpEcho, ConcurrentHandlesEachGetTheirOwnReply) {
+    auto run = [this](Echo echo) {
+        return std::async(std::launch::async, [this, echo] { return sendOne(echo); });
+    };
+    auto silent = run({addressOf(RoutedChain::kSilent), "silent", 64, 400});
+    auto seven = run({addressOf(RoutedChain::kTarget), QByteArray(7, 'x'), 64, 1000});
+    auto thirteen = run({addressOf(RoutedChain::kTarget), QByteArray(13, 'y'), 64, 1000});
+    const EchoReply s = silent.get();
+    const EchoReply a = seven.get();
+    const EchoReply b = thirteen.get();
+    EXPECT_EQ(s.Status, kIcmpRequestTimedOut);
+    EXPECT_EQ(s.DataSize, 0);
+    EXPECT_EQ(a.Status, 0);
+    EXPECT_EQ(a.DataSize, 7);
+    EXPECT_EQ(b.Status, 0);
+    EXPECT_EQ(b.DataSize, 13);
+}
+
+TEST_P(IcmpEcho, PayloadSizeLimits) {
+    const std::uint32_t target = addressOf(RoutedChain::kTarget);
+    const int fits = kEchoReplyBufferSize - LinuxIcmpService::kReplyOverhead;
+    const auto replies = sendAll({{target, QByteArray(fits, 'f')},
+                                  {target, QByteArray(fits + 1, 'g')},
+                                  {target, QByteArray(fits + 1, 'g'), 64, 1000, 4096},
+                                  {target, QByteArray(LinuxIcmpService::kMaxPayload + 1, 'h')},
+                                  {target, QByteArray()}});
+    EXPECT_EQ(replies[0].Status, 0);
+    EXPECT_EQ(replies[0].DataSize, fits);
+    EXPECT_EQ(replies[1].Status, kIcmpBufferTooSmall);
+    EXPECT_EQ(replies[1].Address, bytesOf(RoutedChain::kTarget));
+    EXPECT_EQ(replies[1].DataSize, 0);
+    EXPECT_EQ(replies[2].Status, 0);
+    EXPECT_EQ(replies[2].DataSize, fits + 1);
+    EXPECT_EQ(replies[3].Status, kIcmpPacketTooBig);
+    EXPECT_EQ(replies[4].Status, 0);
+    EXPECT_EQ(replies[4].DataSize, 0);
+}
+
+TEST_P(IcmpEcho, EngineCallSendsThroughTheServiceWithItsOwnHandle) {
+    const auto [status, reply, ttl] = chain_->client.within([] {
+        LinuxIcmpService service;
+        PingTraceroute engine(service);
+        EchoReply r;
+        const std::int32_t s =
+            engine.SendIcmpEcho(QString::fromLatin1(RoutedChain::kTarget), QStringLiteral("PING"), r, 2);
+        return std::tuple{s, r, int(engine.options().Ttl)};
+    });
+    EXPECT_EQ(status, kIcmpTtlExpiredTransit);
+    EXPECT_EQ(reply.Address, bytesOf(RoutedChain::kR2Near));
+    EXPECT_EQ(ttl, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sockets, IcmpEcho, ::testing::Values(Kind::Datagram, Kind::Raw),
+                         [](const auto& info) {
+                             return std::string(info.param == Kind::Datagram ? "PingSocket"
+                                                                             : "RawSocket");
+                         });
+
+TEST(IcmpEchoUnavailable, RefusedPingSocketGivesNoHandleAndSaysHowToAllowIt) {
+    const std::string why = NetTestBed::unavailableReason();
+    if (!why.empty()) GTEST_SKIP() << why;
+    NetTestBed bed;
+    test::NetNamespace& ns = bed.addNamespace("noicmp");
+    bed.setPingGroupRange(ns, "1 0");
+    const QString reason = ns.within([] {
+        LinuxIcmpService service(LinuxIcmpService::SocketKind::Datagram);
+        EXPECT_EQ(service.open(), nullptr);
+        return service.unavailableReason();
+    });
+    EXPECT_TRUE(reason.contains(QStringLiteral("net.ipv4.ping_group_range")));
+    EXPECT_TRUE(reason.contains(QStringLiteral("setcap cap_net_raw+ep")));
+}
+
+}  // namespace
+}  // namespace uvv
