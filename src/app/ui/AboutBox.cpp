@@ -1,0 +1,52 @@
+#include "AboutBox.h"
+
+#include "app/core/AppInfo.h"
+#include "app/resources/Icons.h"
+#include "platform/Prompts.h"
+#include "ui_AboutBox.h"
+
+#include <QPushButton>
+
+namespace uvv {
+
+AboutBox::AboutBox(DocumentOpener* documents, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::AboutBox>()), documents_(documents) {
+    ui_->setupUi(this);
+    setWindowTitle(QStringLiteral("About ") + kAppTitle);
+    setWindowIcon(icons::appIcon());
+
+    ui_->ProductPicture->setPixmap(
+        icons::productPixmap(icons::kProductPictureSize, devicePixelRatioF()));
+    ui_->AppTitleLabel->setText(kAppTitle);
+    QFont titleFont = ui_->AppTitleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    ui_->AppTitleLabel->setFont(titleFont);
+    ui_->VersionLabel->setText(versionText());
+
+    // The address is our own constant, so it can be written as a link.
+    ui_->HomePageLabel->setText(
+        QStringLiteral("<a href=\"%1\">%1</a>").arg(kHomePage.toHtmlEscaped()));
+    ui_->HomePageLabel->setToolTip(QStringLiteral("Open the home page in the web browser"));
+    connect(ui_->HomePageLabel, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (documents_ != nullptr) documents_->open(link);
+    });
+
+    if (QPushButton* ok = ui_->ButtonBox->button(QDialogButtonBox::Ok)) {
+        ok->setObjectName(QStringLiteral("OkButton"));
+        ok->setDefault(true);
+        ok->setFocus();
+    }
+    setFixedSize(sizeHint().expandedTo(QSize(380, 150)));
+}
+
+AboutBox::~AboutBox() = default;
+
+QString AboutBox::versionText() {
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(kVersionMajor)
+        .arg(kVersionMinor)
+        .arg(kVersionRevision, 3, 10, QLatin1Char('0'));
+}
+
+}  // namespace uvv
