@@ -1,0 +1,30 @@
+#include "dns/ui/DnsDetails.h"
+
+#include "dns/core/RecordTexts.h"
+
+#include <QFontDatabase>
+
+namespace uvv {
+
+DnsDetails::DnsDetails(const DnsRecord& record, QWidget* parent) : QDialog(parent) {
+    ui.setupUi(this);
+    // The hex dump lines up only in a fixed-pitch font.
+    ui.txtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui.txtData->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    const int type = record.Type;
+    const int cls = record.Class;
+    ui.txtName->setText(record.Name);
+    ui.txtType->setText(TypeMnemonic(type) + QStringLiteral(" - ") + TypeDescription(type));
+    ui.txtClass->setText(ClassMnemonic(cls) + QStringLiteral(" - ") + ClassDescription(cls));
+    ui.txtTTL->setText(QString::number(record.TTL) + QStringLiteral("s (") + TtlText(record.TTL) +
+                       QStringLiteral(")"));
+    // Lines of the data text are joined by CR LF; the box wants plain line feeds.
+    QString data = RecordDataText(record);
+    data.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ui.txtData->setPlainText(data);
+    for (QLineEdit* box : {ui.txtName, ui.txtType, ui.txtClass, ui.txtTTL}) box->setCursorPosition(0);
+}
+
+}  // namespace uvv

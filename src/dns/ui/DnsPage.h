@@ -1,0 +1,63 @@
+#pragma once
+
+#include "dns/core/DnsResolver.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "ui_DnsPage.h"
+
+class QComboBox;
+class QTreeWidgetItem;
+
+namespace uvv {
+
+class DnsAddressTool;
+class Shell;
+
+// The DNS page: asks one server one question and lists every record of the reply; a
+// double-click copies a row and shows its record in full.
+class DnsPage : public QObject {
+    Q_OBJECT
+
+public:
+    DnsPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, DnsResolver& resolver,
+            DnsAddressTool& addressTool, QObject* parent = nullptr);
+
+    void DNSQuery_Click();
+    void DNSClear_Click();
+    void DNSLV_DblClick();
+
+    const Ui::DnsPage& form() const { return ui; }
+    // The response of the last query; rows of DNSLV point into it.
+    const std::shared_ptr<const DnsResponse>& currentResponse() const { return response_; }
+
+private:
+    // Shows a modal critical message with the application title.
+    void message(const QString& text);
+    void fillQueryTypes();
+    void addRow(int section, int index, const DnsRecord& record);
+
+    Ui::DnsPage ui;
+    Shell& shell_;
+    QComboBox* hostNameBox_;
+    DnsResolver& resolver_;
+    DnsAddressTool& addressTool_;
+    std::shared_ptr<const DnsResponse> response_;
+    // True while a query waits for its server or lists its rows; a second press then does nothing.
+    bool querying_ = false;
+    // Counts clears, so that a listing interrupted by DNSClear stops instead of refilling the table.
+    unsigned clears_ = 0;
+};
+
+// Completes the server box once at start-up: the servers stored under DNSServer00..DNSServer20
+// (up to the first gap), else the machine's servers from the resolver; tells the user when
+// there are none, otherwise selects the first entry.
+void LoadDnsServerList(Shell& shell, QComboBox* dnsServer,
+                       const std::function<QString(const QString& key)>& readSetting,
+                       DnsResolver& resolver);
+
+}  // namespace uvv

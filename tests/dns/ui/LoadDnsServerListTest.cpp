@@ -1,0 +1,102 @@
+#include "DnsPageHarness.h"
+
+#include "app/core/AppInfo.h"
+#include "dns/core/DnsAddressTool.h"
+#include "dns/ui/DnsPage.h"
+
+#include <QComboBox>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace uvv {
+namespace {
+
+using test::CannedResolver;
+using test::RecordingShell;
+
+QStringList entries(const QComboBox& box) {
+    QStringList out;
+    for (int i = 0; i < box.count(); ++i) out << box.itemText(i);
+    return out;
+}
+
+TEST(LoadDnsServerList, AddsStoredServersUpToTheFirstGapAfterTheRememberedOnes) {
+    struct Case {
+        QStringList remembered;
+        QMap<QString, QString> settings;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // A gap in the numbering hides every later key.
+        {{}, {{"DNSServer00", "198.18.0.1"}, {"DNSServer02", "198.18.0.3"}}, {"198.18.0.1"}},
+        {{},
+         {{"DNSServer00", " 198.18.0.1 "}, {"DNSServer01", "ns.example.test"}},
+         {"198.18.0.1", "ns.example.test"}},
+        // Stored servers follow the remembered list, without a duplicate check.
+        {{"198.18.0.9", "198.18.0.1"},
+         {{"DNSServer00", "198.18.0.1"}},
+         {"198.18.0.9", "198.18.0.1", "198.18.0.1"}},
+        // A blank value counts as the end.
+        {{}, {{"DNSServer00", "   "}, {"DNSServer01", "198.18.0.2"}}, {"127.0.0.1"}},
+    };
+    for (const Case& c : cases) {
+        RecordingShell shell;
+        CannedResolver resolver;
+        resolver.systemServers = {DnsAddressTool::TextToAddress("127.0.0.1")};
+        QComboBox box;
+        box.setEditable(true);
+        box.addItems(c.remembered);
+        box.setEditText(QStringLiteral("last used"));
+        QStringList keysRead;
+        LoadDnsServerList(shell, &box, [&](const QString& key) {
+            keysRead << key;
+            return c.settings.value(key);
+        }, resolver);
+        EXPECT_EQ(entries(box), c.expected);
+        EXPECT_EQ(box.currentIndex(), 0);
+        EXPECT_EQ(box.currentText(), c.expected.first());
+        EXPECT_EQ(shell.statusTexts, QStringList{QStringLiteral("Loading DNS Server Values")});
+        EXPECT_TRUE(shell.prompts.messages.isEmpty());
+        EXPECT_EQ(keysRead.first(), QStringLiteral("DNSServer00"));
+    }
+}
+
+TEST(LoadDnsServerList, ReadsAtMostTwentyOneKeys) {
+    RecordingShell shell;
+    CannedResolver resolver;
+    QComboBox box;
+    QStringList keysRead;
+    LoadDnsServerList(shell, &box, [&](const QString& key) {
+        keysRead << key;
+        return QStringLiteral("198.18.1.%1").arg(keysRead.size());
+    }, resolver);
+    EXPECT_EQ(box.count(), 21);
+    EXPECT_EQ(keysRead.last(), QStringLiteral("DNSServer20"));
+}
+
+TEST(LoadDnsServerList, FallsBackToTheMachinesServersInOrderThenToTheMessage) {
+    RecordingShell shell;
+    CannedResolver resolver;
+    resolver.systemServers = {DnsAddressTool::TextToAddress("198.18.0.7"),
+                              DnsAddressTool::TextToAddress("127.0.0.53")};
+    QComboBox box;
+    LoadDnsServerList(shell, &box, [](const QString&) { return QString(); }, resolver);
+    EXPECT_EQ(entries(box), (QStringList{"198.18.0.7", "127.0.0.53"}));
+    EXPECT_EQ(box.currentText(), QStringLiteral("198.18.0.7"));
+
+    RecordingShell emptyShell;
+    CannedResolver none;
+    QComboBox emptyBox;
+    emptyBox.setEditable(true);
+    LoadDnsServerList(emptyShell, &emptyBox, [](const QString&) { return QString(); }, none);
+    EXPECT_EQ(emptyBox.count(), 0);
+    ASSERT_EQ(emptyShell.prompts.messages.size(), 1);
+    EXPECT_EQ(emptyShell.prompts.messages[0].text,
+              QStringLiteral("No DNS Servers could Be Found! Please Supply One."));
+    EXPECT_EQ(emptyShell.prompts.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(emptyShell.prompts.messages[0].caption, kAppTitle);
+}
+
+}  // namespace
+}  // namespace uvv
