@@ -1,18 +1,17 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
-
-class QSettings;
 
 namespace uvv {
 
-// The per-user settings store: (section, key) -> text in one INI file. Every value is stored and
-// read back as the exact text written (commas, quotes, "=", brackets, backslashes, surrounding
-// blanks and non-ASCII letters included). Section and key names are matched ignoring letter case,
-// so a hand-edited file is still understood. Nothing reaches the disk before flush().
+// The per-user settings store: (section, key) -> text in one INI file (QSettings' INI form). The
+// file is read once when the store is made; every value is stored and read back as the exact
+// text written (commas, quotes, "=", brackets, backslashes, surrounding blanks and non-ASCII
+// letters included). Section and key names are matched ignoring letter case, so a hand-edited
+// file is still understood. Nothing reaches the disk before flush().
 class SettingsStore {
 public:
     explicit SettingsStore(const QString& iniPath);
@@ -39,10 +38,13 @@ public:
     QString flush();
 
 private:
-    QString storedGroup(const QString& section) const;
-    QString storedKey(const QString& group, const QString& key) const;
+    using Section = QMap<QString, QString>;
+    // The section or key as spelt in the store, matched ignoring case; null when missing.
+    QString storedSection(const QString& section) const;
+    static QString storedKey(const Section& keys, const QString& key);
 
-    std::unique_ptr<QSettings> settings_;
+    QString path_;
+    QMap<QString, Section> sections_;
 };
 
 // The value of `key` in section "Settings", key and value without surrounding blanks;

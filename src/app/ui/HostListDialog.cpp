@@ -1,0 +1,131 @@
+#include "app/ui/HostListDialog.h"
+
+#include "app/core/AppInfo.h"
+#include "platform/Prompts.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QPushButton>
+#include <QStyle>
+
+namespace uvv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString questionCaption() { return kAppTitle + QStringLiteral(" - List Maintenance"); }
+
+// Shows `entries` in `box` with the first one selected (an empty text for an empty list).
+void fill(QComboBox* box, const QStringList& entries) {
+    box->clear();
+    box->addItems(entries);
+    if (!entries.isEmpty()) box->setCurrentIndex(0);
+    if (box->isEditable()) box->setEditText(entries.isEmpty() ? QString() : entries.first());
+}
+
+QStringList entriesOf(const QComboBox* box) {
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
+    return list;
+}
+
+}  // namespace
+
+HostListDialog::HostListDialog(Prompts& prompts, std::array<QComboBox*, kRows> mainWindowBoxes,
+                               QWidget* parent)
+    : QDialog(parent), prompts_(prompts), mainBoxes_(mainWindowBoxes) {
+    ui_.setupUi(this);
+    setFixedSize(size());
+    setWindowTitle(kAppTitle + QStringLiteral(" - Host List Maintenance"));
+    const QIcon close = QIcon::fromTheme(QStringLiteral("window-close"),
+                                         style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui_.ExitButton->setIcon(close);
+    connect(ui_.ExitButton, &QPushButton::clicked, this, &QWidget::close);
+
+    for (int row = 0; row < kRows; ++row) {
+        const QString n = QString::number(row);
+        labels_[row] = findChild<QLabel*>(QStringLiteral("Label1_") + n);
+        lists_[row] = findChild<QComboBox*>(QStringLiteral("HostList_") + n);
+        addButtons_[row] = findChild<QPushButton*>(QStringLiteral("AddHost_") + n);
+        deleteButtons_[row] = findChild<QPushButton*>(QStringLiteral("DeleteHost_") + n);
+        clearButtons_[row] = findChild<QPushButton*>(QStringLiteral("ClearAllHosts_") + n);
+        connect(addButtons_[row], &QPushButton::clicked, this, [this, row] { AddHost_Click(row); });
+        connect(deleteButtons_[row], &QPushButton::clicked, this,
+                [this, row] { DeleteHost_Click(row); });
+        connect(clearButtons_[row], &QPushButton::clicked, this,
+                [this, row] { ClearAllHosts_Click(row); });
+        if (mainBoxes_[row] != nullptr) fill(lists_[row], entriesOf(mainBoxes_[row]));
+    }
+    UpdateListButtons();
+}
+
+QString HostListDialog::GetListLabel(int row) const {
+    if (row < 0 || row >= kRows) return QString();
+    return labels_[row]->text();
+}
+
+void HostListDialog::UpdateListButtons() {
+    for (int row = 0; row < kRows; ++row) {
+        const bool hasEntries = lists_[row]->count() > 0;
+        deleteButtons_[row]->setEnabled(hasEntries);
+        clearButtons_[row]->setEnabled(hasEntries);
+        addButtons_[row]->setEnabled(true);
+    }
+}
+
+void HostListDialog::AddHost_Click(int row) {
+    const QString answer = prompts_.inputText(
+        QStringLiteral("Add Host Name"),
+        QStringLiteral("Enter The Hostname or IP Address To Add To: ") + kCrLf + kCrLf +
+            GetListLabel(row),
+        QPoint(200, 100));
+    const QString name = answer.trimmed();
+    if (!name.isEmpty()) {
+        // New names go to the top, even when already listed.
+        lists_[row]->insertItem(0, name);
+        lists_[row]->setCurrentIndex(0);
+    }
+    UpdateListButtons();
+}
+
+void HostListDialog::DeleteHost_Click(int row) {
+    QComboBox* list = lists_[row];
+    const QString text = list->currentText();
+    if (text.trimmed().isEmpty()) return;
+    const bool yes = prompts_.askYesNo(QStringLiteral("Remove ") + kCrLf + kCrLf + text + kCrLf +
+                                           kCrLf + QStringLiteral("from") + kCrLf + kCrLf +
+                                           GetListLabel(row) + QStringLiteral("?"),
+                                       MessageIcon::None, questionCaption());
+    if (yes && list->currentIndex() >= 0) {
+        list->removeItem(list->currentIndex());
+        if (list->count() > 0) list->setCurrentIndex(0);
+    }
+    UpdateListButtons();
+}
+
+void HostListDialog::ClearAllHosts_Click(int row) {
+    QComboBox* list = lists_[row];
+    if (list->count() == 0) return;
+    const bool yes = prompts_.askYesNo(
+        QStringLiteral("Remove *ALL* host entries from ") + GetListLabel(row) + QStringLiteral("?"),
+        MessageIcon::None, questionCaption());
+    if (yes) list->clear();
+    UpdateListButtons();
+}
+
+void HostListDialog::applyToMainWindow() {
+    if (applied_) return;
+    applied_ = true;
+    for (int row = 0; row < kRows; ++row) {
+        if (mainBoxes_[row] != nullptr) fill(mainBoxes_[row], entriesOf(lists_[row]));
+    }
+}
+
+// Every way of closing the dialog (the picture button, the close box, Escape) ends here.
+void HostListDialog::done(int result) {
+    applyToMainWindow();
+    QDialog::done(result);
+}
+
+}  // namespace uvv
