@@ -1,0 +1,143 @@
+#include "icmp/ui/PingPage.h"
+
+#include "app/core/Activity.h"
+#include "app/core/AppInfo.h"
+#include "app/core/Numbers.h"
+#include "app/core/Shell.h"
+#include "app/core/Waits.h"
+#include "app/resources/Icons.h"
+#include "app/shell/ComboLists.h"
+#include "app/shell/ResultTable.h"
+#include "icmp/core/IcmpStatus.h"
+#include "icmp/core/PingTraceroute.h"
+#include "icmp/ui/PingTarget.h"
+#include "net/core/CommonWinsock.h"
+#include "net/core/DNSFunctions.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace uvv {
+
+namespace {
+
+// The attempt limit that stands for "until Stop".
+constexpr std::int32_t kEndless = 99999;
+constexpr double kMostAttempts = 32767;
+
+void tell(Shell& shell, const QString& text, MessageIcon icon) {
+    if (Prompts* prompts = shell.platform().prompts) prompts->message(text, icon, kAppTitle);
+}
+
+}  // namespace
+
+PingPage::PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTraceroute& engine,
+                   PingTarget& target, QObject* parent)
+    : QObject(parent), shell_(shell), hostNameBox_(hostNameBox), engine_(engine), target_(target) {
+    ui.setupUi(frame);
+    // The time-to-live list "1" to "255" with "255" selected; the main window's load fills it the
+    // same way.
+    if (ui.PacketTTL->count() == 0) {
+        for (int ttl = 1; ttl <= 255; ++ttl) ui.PacketTTL->addItem(QString::number(ttl));
+        ui.PacketTTL->setCurrentIndex(254);
+    }
+    connect(ui.PingStart, &QPushButton::clicked, this, &PingPage::PingStart_Click);
+    connect(ui.PingStop, &QPushButton::clicked, this, &PingPage::PingStop_Click);
+    connect(ui.PINGLV, &QTreeWidget::itemDoubleClicked, this,
+            [this] { CopySelectedRow(shell_, ui.PINGLV, 1); });
+}
+
+void PingPage::PingStop_Click() { shell_.state().StopRequested = true; }
+
+void PingPage::PingStart_Click() {
+    const QString host = hostNameBox_->currentText();
+    if (IsHostMissing(shell_, host)) return;
+
+    const double times = leadingNumber(ui.PingTimes->text());
+    if (times < 0 || times > kMostAttempts) {
+        tell(shell_,
+             QStringLiteral("The 'Ping Times' Value Cannot Be Over 32,767 or Less Than 0. "
+                            "(0 = Infinite Times)"),
+             MessageIcon::Information);
+        return;
+    }
+    std::int32_t limit = static_cast<std::int32_t>(roundHalfEven(times));
+    if (limit == 0) limit = kEndless;
+
+    ShellState& state = shell_.state();
+    state.StopRequested = false;
+    ui.PingStart->setEnabled(false);
+    ui.PingStop->setEnabled(true);
+    AddToComboList(hostNameBox_);
+
+    if (!SocketsStartup()) {
+        tell(shell_, QStringLiteral("Windows Sockets Is Not Responding."), MessageIcon::Critical);
+        finishRun();
+        return;
+    }
+
+    target_.TargetAddress = GetIPFromHostName(shell_, host);
+    target_.TargetHostName = GetHostNameFromIP(shell_, target_.TargetAddress);
+    shell_.SetStatusText(QStringLiteral("Pinging ") + target_.TargetHostName +
+                         QStringLiteral("..."));
+    ui.PINGLV->clear();
+
+    EchoReply reply{};
+    std::int32_t counter = 1;
+    while (counter <= limit && !state.StopRequested) {
+        shell_.SetStatusText(QStringLiteral("Pinging %1 (Attempt %2)")
+                                 .arg(target_.TargetHostName)
+                                 .arg(counter));
+        letEventsRun();
+        shell_.ActivityTick();
+
+        const QString data = ui.PingText->text().trimmed();
+        const double ttlNumber = std::clamp(
+            static_cast<double>(roundHalfEven(leadingNumber(ui.PacketTTL->currentText()))),
+            static_cast<double>(std::numeric_limits<std::int16_t>::min()),
+            static_cast<double>(std::numeric_limits<std::int16_t>::max()));
+        const std::int32_t status = engine_.SendIcmpEcho(target_.TargetAddress, data, reply,
+                                                         static_cast<std::int16_t>(ttlNumber));
+        shell_.ActivityTick();
+        addRow(status, reply);
+        if (status == kIcmpGeneralFailure)
+            TellIcmpUnavailable(shell_, target_, engine_.unavailableReason());
+
+        const double delay = leadingNumber(ui.PingDelay->text());
+        if (delay > 0) {
+            shell_.SetStatusText(QStringLiteral("Delaying For ") + ui.PingDelay->text().trimmed() +
+                                 QStringLiteral(" Seconds..."));
+            PauseSeconds(delay);
+        }
+        if (limit != kEndless) ++counter;
+    }
+    SocketsCleanup(shell_);
+    finishRun();
+}
+
+void PingPage::addRow(std::int32_t status, const EchoReply& reply) {
+    auto* item = new QTreeWidgetItem(ui.PINGLV);
+    item->setText(0, target_.TargetAddress);
+    item->setText(1, QString::number(reply.DataSize));
+    item->setText(2, QString::number(reply.RoundTripTime));
+    item->setText(3, QString::number(engine_.options().Ttl));
+    item->setText(4, TitleCase(GetIcmpStatusText(status)));
+    const auto ms = static_cast<std::int32_t>(
+        std::min<std::uint32_t>(reply.RoundTripTime, std::numeric_limits<std::int32_t>::max()));
+    item->setIcon(0, icons::responseTimeIcon(ResponseTimeIcon(ms)));
+    ui.PINGLV->scrollToItem(item);
+}
+
+void PingPage::finishRun() {
+    shell_.EndActivity();
+    shell_.SetStatusText(QStringLiteral("Ping Complete"));
+    ui.PingStart->setEnabled(true);
+    ui.PingStop->setEnabled(false);
+}
+
+}  // namespace uvv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+#include "ui_PingPage.h"
+
+class QComboBox;
+
+namespace uvv {
+
+class PingTraceroute;
+class Shell;
+struct EchoReply;
+struct PingTarget;
+
+// The Ping page: one echo request per attempt to the host of the shared host box, one row per
+// attempt in PINGLV.
+class PingPage : public QObject {
+    Q_OBJECT
+
+public:
+    // `target` is shared with the Traceroute page; `engine` holds the request options of every
+    // echo the application sends.
+    PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTraceroute& engine,
+             PingTarget& target, QObject* parent = nullptr);
+
+    void PingStart_Click();
+    void PingStop_Click();
+
+    const Ui::PingPage& form() const { return ui; }
+
+private:
+    void addRow(std::int32_t status, const EchoReply& reply);
+    void finishRun();
+
+    Ui::PingPage ui;
+    Shell& shell_;
+    QComboBox* hostNameBox_;
+    PingTraceroute& engine_;
+    PingTarget& target_;
+};
+
+}  // namespace uvv

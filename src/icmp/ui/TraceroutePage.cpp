@@ -1,0 +1,114 @@
+#include "icmp/ui/TraceroutePage.h"
+
+#include "app/core/Activity.h"
+#include "app/core/AppInfo.h"
+#include "app/core/Shell.h"
+#include "app/core/Waits.h"
+#include "app/resources/Icons.h"
+#include "app/shell/ComboLists.h"
+#include "app/shell/ResultTable.h"
+#include "icmp/core/PingTraceroute.h"
+#include "icmp/ui/PingTarget.h"
+#include "net/core/CommonWinsock.h"
+#include "net/core/DNSFunctions.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace uvv {
+
+TraceroutePage::TraceroutePage(Shell& shell, QWidget* frame, QComboBox* hostNameBox,
+                               PingTraceroute& engine, PingTarget& target, QObject* parent)
+    : QObject(parent), shell_(shell), hostNameBox_(hostNameBox), engine_(engine), target_(target) {
+    ui.setupUi(frame);
+    connect(ui.TRStartButton, &QPushButton::clicked, this, &TraceroutePage::TRStartButton_Click);
+    connect(ui.TRStopButton, &QPushButton::clicked, this, &TraceroutePage::TRStopButton_Click);
+    connect(ui.TRLV, &QTreeWidget::itemDoubleClicked, this,
+            [this] { CopySelectedRow(shell_, ui.TRLV, 1); });
+}
+
+void TraceroutePage::TRStopButton_Click() { shell_.state().StopRequested = true; }
+
+void TraceroutePage::TRStartButton_Click() {
+    const QString host = hostNameBox_->currentText();
+    if (IsHostMissing(shell_, host)) return;
+    AddToComboList(hostNameBox_);
+    EchoReply reply{};
+    target_.TargetAddress = GetIPFromHostName(shell_, host);
+    target_.TargetHostName = GetHostNameFromIP(shell_, target_.TargetAddress);
+    ui.TRLV->clear();
+    if (!SocketsStartup()) {
+        if (Prompts* prompts = shell_.platform().prompts)
+            prompts->message(QStringLiteral("Windows Sockets is not responding.  Network Error"),
+                             MessageIcon::Critical, kAppTitle);
+        return;
+    }
+    shell_.ActivityTick();
+    RunTrace(target_.TargetAddress, QStringLiteral("TR"), reply);
+    SocketsCleanup(shell_);
+}
+
+void TraceroutePage::RunTrace(const QString& address, const QString& data, EchoReply& reply) {
+    ui.TRStartButton->setEnabled(false);
+    ui.TRStopButton->setEnabled(true);
+    ShellState& state = shell_.state();
+    state.StopRequested = false;
+
+    const std::uint32_t destination = InetAddr(address);
+    shell_.SetStatusText(QStringLiteral("Tracing Route To ") + target_.TargetHostName);
+
+    if (destination != kInvalidAddress) {
+        std::unique_ptr<EchoHandle> handle = engine_.openHandle();
+        if (!handle) {
+            TellIcmpUnavailable(shell_, target_, engine_.unavailableReason());
+        } else {
+            const QByteArray payload = echoPayload(data);
+            std::int16_t step = 0;
+            for (int ttl = kFirstTtl; ttl <= kLastTtl && !state.StopRequested; ++ttl) {
+                engine_.options().Ttl = static_cast<std::uint8_t>(ttl);
+                letEventsRun();
+                shell_.ActivityTick();
+                // A probe that gets no answer must not show the previous hop again: it starts
+                // from a zeroed record, so it reads 0.0.0.0 and 0.
+                reply = EchoReply{};
+                engine_.sendOnHandle(*handle, destination, payload, reply, kEchoReplyBufferSize,
+                                     kProbeTimeoutMs);
+                shell_.ActivityTick();
+                ++step;
+                const QString hop = IPBytesToText(reply.Address);
+                if (hop == target_.TargetAddress) state.StopRequested = true;
+                addRow(step, reply, hop);
+            }
+            shell_.ActivityTick();
+            handle.reset();
+        }
+    }
+
+    ui.TRStartButton->setEnabled(true);
+    ui.TRStopButton->setEnabled(false);
+    shell_.EndActivity();
+    shell_.SetStatusText(QStringLiteral("Traceroute Complete"));
+}
+
+void TraceroutePage::addRow(int step, const EchoReply& reply, const QString& hop) {
+    // The name lookup blocks (off the UI thread, window events running) until the resolver
+    // answers; the row is added complete once it has.
+    const QString name = ui.ResolveHosts->isChecked() ? LookupHostName(shell_, hop)
+                                                      : QStringLiteral("Hostname Not Resolved");
+    auto* item = new QTreeWidgetItem(ui.TRLV);
+    item->setText(0, QStringLiteral("%1").arg(step, 2, 10, QChar(u'0')));
+    item->setText(1, hop);
+    item->setText(2, QString::number(reply.RoundTripTime));
+    item->setText(3, name);
+    const auto ms = static_cast<std::int32_t>(
+        std::min<std::uint32_t>(reply.RoundTripTime, std::numeric_limits<std::int32_t>::max()));
+    item->setIcon(0, icons::responseTimeIcon(ResponseTimeIcon(ms)));
+    ui.TRLV->scrollToItem(item);
+}
+
+}  // namespace uvv

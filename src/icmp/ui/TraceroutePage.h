@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "ui_TraceroutePage.h"
+
+class QComboBox;
+
+namespace uvv {
+
+class PingTraceroute;
+class Shell;
+struct EchoReply;
+struct PingTarget;
+
+// The Traceroute page: echo requests to the host with a time-to-live that grows by one per step,
+// one row per probe in TRLV, until the host itself answers, Stop, or time-to-live 255.
+class TraceroutePage : public QObject {
+    Q_OBJECT
+
+public:
+    // `target` is shared with the Ping page; `engine` holds the request options of every echo the
+    // application sends.
+    TraceroutePage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTraceroute& engine,
+                   PingTarget& target, QObject* parent = nullptr);
+
+    void TRStartButton_Click();
+    void TRStopButton_Click();
+    // The trace loop towards the dotted `address` with the echo payload `data`, reusing `reply`
+    // for every probe.
+    void RunTrace(const QString& address, const QString& data, EchoReply& reply);
+
+    const Ui::TraceroutePage& form() const { return ui; }
+
+    // First and last time-to-live of a trace, and the time-out of one probe.
+    static constexpr int kFirstTtl = 2;
+    static constexpr int kLastTtl = 255;
+    static constexpr int kProbeTimeoutMs = 2700;
+
+private:
+    void addRow(int step, const EchoReply& reply, const QString& hop);
+
+    Ui::TraceroutePage ui;
+    Shell& shell_;
+    QComboBox* hostNameBox_;
+    PingTraceroute& engine_;
+    PingTarget& target_;
+};
+
+}  // namespace uvv

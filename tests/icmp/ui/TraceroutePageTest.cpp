@@ -1,0 +1,190 @@
+#include "icmp/ScriptedIcmpService.h"
+#include "icmp/ui/IcmpPageFakes.h"
+
+#include "app/core/AppInfo.h"
+#include "icmp/core/PingTraceroute.h"
+#include "icmp/ui/PingTarget.h"
+#include "icmp/ui/TraceroutePage.h"
+#include "net/core/CommonWinsock.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace uvv::test {
+namespace {
+
+class TraceroutePageTest : public ::testing::Test {
+protected:
+    TraceroutePageTest() {
+        shell.platform().resolver = &resolver;
+        shell.platform().icmp = &icmp;
+        hostBox.setEditable(true);
+        resolver.forward.insert(QStringLiteral("target.test"), Ipv4Bytes{198, 18, 2, 2});
+        resolver.reverse.insert(QStringLiteral("198.18.2.2"), QStringLiteral("target.test"));
+        resolver.reverse.insert(QStringLiteral("198.18.1.2"), QStringLiteral("router.test"));
+    }
+    std::unique_ptr<TraceroutePage> makePage(PingTraceroute& engine) {
+        return std::make_unique<TraceroutePage>(shell, &frame, &hostBox, engine, target);
+    }
+    static QStringList row(const TraceroutePage& page, int i) {
+        QStringList out;
+        const QTreeWidgetItem* item = page.form().TRLV->topLevelItem(i);
+        for (int c = 0; c < 4; ++c) out << item->text(c);
+        return out;
+    }
+
+    PageShell shell;
+    PageResolver resolver;
+    ScriptedIcmpService icmp;
+    PingTraceroute engine{icmp};
+    PingTarget target;
+    QGroupBox frame;
+    QComboBox hostBox;
+};
+
+TEST_F(TraceroutePageTest, TracesFromTimeToLiveTwoOnOneHandleUntilTheTargetAnswers) {
+    icmp.addReply(11013, {198, 18, 1, 2}, 5);
+    icmp.addReply(0, {198, 18, 2, 2}, 9, 2);
+    auto page = makePage(engine);
+    const int starts = SocketsStartCount();
+    hostBox.setEditText(QStringLiteral("target.test"));
+    page->TRStartButton_Click();
+
+    ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 2);
+    EXPECT_EQ(row(*page, 0), QStringList({"01", "198.18.1.2", "5", "Hostname Not Resolved"}));
+    EXPECT_EQ(row(*page, 1), QStringList({"02", "198.18.2.2", "9", "Hostname Not Resolved"}));
+    const QList<RecordedEcho> sent = icmp.sends();
+    ASSERT_EQ(sent.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(sent[i].options.Ttl, 2 + i);
+        EXPECT_EQ(sent[i].data, QByteArray("TR"));
+        EXPECT_EQ(sent[i].timeoutMs, 2700);
+        EXPECT_EQ(sent[i].replyBufferSize, 405);
+        EXPECT_EQ(sent[i].destination, networkAddress(198, 18, 2, 2));
+    }
+    EXPECT_EQ(icmp.opened, 1);
+    EXPECT_EQ(icmp.closed, 1);
+    // Only the target's own name was looked up.
+    EXPECT_EQ(resolver.lookups(), QStringList({"198.18.2.2"}));
+    EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Tracing Route To target.test")));
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+    EXPECT_TRUE(shell.state().StopRequested);
+    EXPECT_TRUE(page->form().TRStartButton->isEnabled());
+    EXPECT_FALSE(page->form().TRStopButton->isEnabled());
+    EXPECT_EQ(hostBox.itemText(0), QStringLiteral("target.test"));
+    EXPECT_EQ(target.TargetAddress, QStringLiteral("198.18.2.2"));
+    EXPECT_EQ(SocketsStartCount(), starts);
+}
+
+TEST_F(TraceroutePageTest, ResolvedHopNamesOrNotFound) {
+    icmp.addReply(11013, {198, 18, 1, 2}, 5);
+    icmp.addReply(11013, {198, 18, 1, 77}, 6);
+    icmp.addReply(0, {198, 18, 2, 2}, 9);
+    auto page = makePage(engine);
+    page->form().ResolveHosts->setChecked(true);
+    hostBox.setEditText(QStringLiteral("198.18.2.2"));
+    page->TRStartButton_Click();
+    ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 3);
+    EXPECT_EQ(row(*page, 0)[3], QStringLiteral("router.test"));
+    EXPECT_EQ(row(*page, 1)[3], QStringLiteral("Not Found"));
+    EXPECT_EQ(row(*page, 2)[3], QStringLiteral("target.test"));
+}
+
+TEST_F(TraceroutePageTest, ATargetThatNeverAnswersGives254Rows) {
+    auto page = makePage(engine);
+    hostBox.setEditText(QStringLiteral("198.18.2.2"));
+    page->TRStartButton_Click();
+    QTreeWidget* table = page->form().TRLV;
+    ASSERT_EQ(table->topLevelItemCount(), 254);
+    EXPECT_EQ(row(*page, 0), QStringList({"01", "0.0.0.0", "0", "Hostname Not Resolved"}));
+    EXPECT_EQ(table->topLevelItem(98)->text(0), QStringLiteral("99"));
+    EXPECT_EQ(table->topLevelItem(99)->text(0), QStringLiteral("100"));
+    EXPECT_EQ(table->topLevelItem(253)->text(0), QStringLiteral("254"));
+    EXPECT_EQ(icmp.sends().last().options.Ttl, 255);
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+}
+
+TEST_F(TraceroutePageTest, AProbeWithoutAnswerDoesNotRepeatThePreviousHop) {
+    SilentAfterFirstService silent;
+    silent.firstHop = {198, 18, 1, 2};
+    silent.firstMs = 4;
+    PingTraceroute silentEngine{silent};
+    auto page = makePage(silentEngine);
+    hostBox.setEditText(QStringLiteral("198.18.2.2"));
+    page->TRStartButton_Click();
+    ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 254);
+    EXPECT_EQ(row(*page, 0)[1], QStringLiteral("198.18.1.2"));
+    EXPECT_EQ(row(*page, 1), QStringList({"02", "0.0.0.0", "0", "Hostname Not Resolved"}));
+}
+
+TEST_F(TraceroutePageTest, StopDuringAProbeKeepsThatRowAndEnds) {
+    GatedIcmpService gated;
+    gated.answer.Address = {198, 18, 1, 2};
+    gated.answer.Status = 11013;
+    PingTraceroute gatedEngine{gated};
+    auto page = makePage(gatedEngine);
+    hostBox.setEditText(QStringLiteral("198.18.2.2"));
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!gated.sendBlocked()) return;
+        page->form().TRStopButton->click();
+        if (shell.state().StopRequested) gated.release();
+    });
+    poll.start(5);
+    page->TRStartButton_Click();
+    EXPECT_FALSE(gated.timedOut());
+    ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 1);
+    EXPECT_EQ(row(*page, 0)[1], QStringLiteral("198.18.1.2"));
+}
+
+TEST_F(TraceroutePageTest, AHostThatDoesNotResolveEndsAtOnce) {
+    auto page = makePage(engine);
+    new QTreeWidgetItem(page->form().TRLV, QStringList{QStringLiteral("old")});
+    hostBox.setEditText(QStringLiteral("nowhere.test"));
+    page->TRStartButton_Click();
+    EXPECT_EQ(shell.prompts.texts(), QStringList({"String Passed Is An Invalid IP."}));
+    EXPECT_EQ(page->form().TRLV->topLevelItemCount(), 0);
+    EXPECT_EQ(icmp.opened, 0);
+    EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Tracing Route To ")));
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+    EXPECT_EQ(shell.endActivities, 1);
+}
+
+TEST_F(TraceroutePageTest, NoIcmpSocketEndsAtOnceAndIsExplainedOnce) {
+    icmp.openFails = true;
+    auto page = makePage(engine);
+    hostBox.setEditText(QStringLiteral("198.18.2.2"));
+    page->TRStartButton_Click();
+    page->TRStartButton_Click();
+    EXPECT_EQ(page->form().TRLV->topLevelItemCount(), 0);
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+    ASSERT_EQ(shell.prompts.messages.size(), 1);
+    EXPECT_EQ(shell.prompts.messages[0].text, icmp.unavailableReason());
+    EXPECT_EQ(shell.prompts.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(shell.prompts.messages[0].caption, kAppTitle);
+}
+
+TEST_F(TraceroutePageTest, TheNoticeAlreadyGivenByPingIsNotRepeated) {
+    icmp.openFails = true;
+    target.icmpNoticeShown = true;
+    auto page = makePage(engine);
+    hostBox.setEditText(QStringLiteral("198.18.2.2"));
+    page->TRStartButton_Click();
+    EXPECT_TRUE(shell.prompts.messages.isEmpty());
+}
+
+TEST_F(TraceroutePageTest, ABlankHostOnlySaysSo) {
+    auto page = makePage(engine);
+    hostBox.setEditText(QString());
+    page->TRStartButton_Click();
+    EXPECT_EQ(shell.statusTexts, QStringList({"Must Specify A Hostname or IP Address!"}));
+    EXPECT_EQ(icmp.opened, 0);
+    EXPECT_EQ(hostBox.count(), 0);
+}
+
+}  // namespace
+}  // namespace uvv::test
