@@ -1,12 +1,13 @@
 // DOD Uvazeza Vuvor: a desktop network-information suite.
+#include "app/core/SettingsStore.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/QtPlatform.h"
 #include "dns/core/DnsResolver.h"
+#include "platform/LinuxIcmpService.h"
 #include "platform/LinuxNameResolver.h"
+#include "platform/LinuxSystemFacts.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,16 +21,17 @@ int main(int argc, char** argv) {
     uvv::QtFileDialogs fileDialogs;
     uvv::QtDocumentOpener documents;
     uvv::LinuxNameResolver resolver;
+    uvv::LinuxIcmpService icmp;
+    uvv::LinuxSystemFacts facts;
 
     uvv::AppServices services;
     services.platform.prompts = &prompts;
     services.platform.fileDialogs = &fileDialogs;
     services.platform.documents = &documents;
     services.platform.resolver = &resolver;
-    const QString configDir =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/DOD Uvazeza Vuvor");
-    services.platform.settingsFile = configDir + QStringLiteral("/settings.ini");
+    services.platform.icmp = &icmp;
+    services.platform.facts = &facts;
+    services.platform.settingsFile = uvv::SettingsStore::defaultFile();
     services.makeDnsResolver = [] { return std::make_unique<uvv::DnsResolver>(); };
     services.endProcess = [] {
         std::fflush(nullptr);

@@ -20,6 +20,7 @@ void WindowHarness::start() {
     services.platform.prompts = &prompts;
     services.platform.documents = &documents;
     services.platform.resolver = &resolver;
+    services.platform.icmp = &icmp;
     services.platform.settingsFile = settingsFile;
     // Never the machine's name servers: a resolver that reads no configuration file.
     services.makeDnsResolver = makeDnsResolver_;

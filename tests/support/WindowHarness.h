@@ -4,6 +4,7 @@
 // temporary folder.
 
 #include "Fakes.h"
+#include "icmp/ScriptedIcmpService.h"
 #include "app/ui/MainWindow.h"
 
 #include <QDialog>
@@ -35,6 +36,7 @@ public:
     RecordingPrompts prompts;
     RecordingDocumentOpener documents;
     TableNameResolver resolver;
+    ScriptedIcmpService icmp;
     QString settingsFile;
     // Titles of the dialogs the window showed modally; `onModal` may act on each before it
     // returns (the default answers Rejected at once).

@@ -39,6 +39,7 @@ void ApplyResultColumns(QTreeWidget* table, const QString& pageKey) {
     table->setHeaderLabels(titles);
     QHeaderView* header = table->header();
     header->setStretchLastSection(false);
+    header->setMinimumSectionSize(1);  // narrow tables keep their exact column proportions
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
         header->resizeSection(i, std::max(0, static_cast<int>(std::lround(
                                                   twipsToPixels(columns[static_cast<size_t>(i)].widthTwips)))));

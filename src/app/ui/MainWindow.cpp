@@ -5,7 +5,20 @@
 #include "app/core/ToolCatalogue.h"
 #include "app/core/Waits.h"
 #include "app/resources/Icons.h"
+#include "app/core/SettingsStore.h"
+#include "app/shell/LayoutEngine.h"
 #include "app/shell/ResultTable.h"
+#include "app/shell/Settings.h"
+#include "app/ui/AboutBox.h"
+#include "app/ui/HostListDialog.h"
+#include "dns/ui/DnsPage.h"
+#include "icmp/core/PingTraceroute.h"
+#include "icmp/ui/IpScannerPage.h"
+#include "icmp/ui/PingPage.h"
+#include "icmp/ui/PingTarget.h"
+#include "icmp/ui/TraceroutePage.h"
+#include "localinfo/ui/LocalInfoPageForm.h"
+#include "tcpquery/ui/TcpQueryPages.h"
 #include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsResolver.h"
 #include "platform/Prompts.h"
@@ -26,6 +39,8 @@
 #include <QTreeWidget>
 #include <QUdpSocket>
 
+#include "ui_MainWindow.h"
+
 namespace uvv {
 
 namespace {
@@ -37,8 +52,8 @@ const QColor kOff(64, 64, 64);
 }  // namespace
 
 VADIDArod::VADIDArod(AppServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
-    ui_.setupUi(this);
+    : QMainWindow(parent), ui_(std::make_unique<Ui::VADIDArod>()), services_(std::move(services)) {
+    ui_->setupUi(this);
 
     // Status bar panels: status text, current time, current date.
     for (int i = 0; i < 3; ++i) {
@@ -47,9 +62,9 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
         panel->setTextFormat(Qt::PlainText);
         statusPanels_[static_cast<size_t>(i)] = panel;
     }
-    ui_.ToolBoxBar->addWidget(statusPanels_[0], 1);
-    ui_.ToolBoxBar->addPermanentWidget(statusPanels_[1]);
-    ui_.ToolBoxBar->addPermanentWidget(statusPanels_[2]);
+    ui_->ToolBoxBar->addWidget(statusPanels_[0], 1);
+    ui_->ToolBoxBar->addPermanentWidget(statusPanels_[1]);
+    ui_->ToolBoxBar->addPermanentWidget(statusPanels_[2]);
     updateClock();
     connect(&clockTimer_, &QTimer::timeout, this, &VADIDArod::updateClock);
     clockTimer_.start(1000);
@@ -64,16 +79,16 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     socketTimer_ = new QTimer(this);
     socketTimer_->setObjectName(QStringLiteral("SocketTimer"));
 
-    setLight(ui_.Act1, kOff);
-    setLight(ui_.Act2, kOff);
+    setLight(ui_->Act1, kOff);
+    setLight(ui_->Act2, kOff);
 
     setWindowIcon(icons::appIcon());
-    ui_.ManageHostsButton->setIcon(icons::manageHostsIcon());
-    ui_.SaveToFile->setIcon(icons::saveIcon());
-    ui_.ExitButton->setIcon(icons::exitIcon());
+    ui_->ManageHostsButton->setIcon(icons::manageHostsIcon());
+    ui_->SaveToFile->setIcon(icons::saveIcon());
+    ui_->ExitButton->setIcon(icons::exitIcon());
     const qreal dpr = devicePixelRatioF();
-    ui_.VAZORUzoza->setPixmap(icons::productPixmap(ui_.VAZORUzoza->size(), dpr));
-    ui_.Banner->setPixmap(icons::bannerPixmap(ui_.Banner->size(), dpr));
+    ui_->VAZORUzoza->setPixmap(icons::productPixmap(ui_->VAZORUzoza->size(), dpr));
+    ui_->Banner->setPixmap(icons::bannerPixmap(ui_->Banner->size(), dpr));
 
     // Tool bar: the action of position i selects tool i.
     for (int i = 1; i <= 13; ++i) {
@@ -85,10 +100,11 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
             SelectCurrentButton();
         });
     }
-    connect(ui_.ExitButton, &QAbstractButton::clicked, this, &QWidget::close);
-    ui_.VAZORUzoza->installEventFilter(this);
-    ui_.Banner->installEventFilter(this);
-    // [settings] ManageHostsButton opens the host list dialog.
+    connect(ui_->ExitButton, &QAbstractButton::clicked, this, &QWidget::close);
+    ui_->VAZORUzoza->installEventFilter(this);
+    ui_->Banner->installEventFilter(this);
+    connect(ui_->ManageHostsButton, &QAbstractButton::clicked, this, &VADIDArod::manageHosts);
+    layout_ = std::make_unique<LayoutEngine>(this, [this] { SetupResultColumns(); });
 
     load();
 }
@@ -101,6 +117,26 @@ QWidget* VADIDArod::frame(int page) const {
 
 void VADIDArod::setupPages() {
     // Each page's controls come from its module's form, applied onto its frame.
+    QComboBox* host = ui_->HostNameBox;
+    new DnsPage(*this, frame(1), host, *dnsResolver_, *dnsAddressTool_, this);
+    new IpScannerPage(*this, frame(2), host, this);
+    new TraceroutePage(*this, frame(3), host, *echoEngine_, *pingTarget_, this);
+    new PingPage(*this, frame(4), host, *echoEngine_, *pingTarget_, this);
+    setupWhoisPage(frame(5));
+    setupFingerPage(frame(6));
+    setupPortScannerPage(frame(7));
+    setupQuoteTimePage(frame(8));
+    setupLocalInfoPage(frame(9));
+}
+
+void VADIDArod::manageHosts() {
+    HostListDialog dialog(*services_.platform.prompts,
+                          {ui_->HostNameBox, findChild<QComboBox*>(QStringLiteral("DNSServer")),
+                           findChild<QComboBox*>(QStringLiteral("WhoisServer")),
+                           findChild<QComboBox*>(QStringLiteral("QODServer")),
+                           findChild<QComboBox*>(QStringLiteral("TimeServer"))},
+                          this);
+    runModal(dialog);
 }
 
 // The window's load sequence.
@@ -108,12 +144,14 @@ void VADIDArod::load() {
     SetStatusText(QStringLiteral("DNS Utility"));
     static_cast<QGroupBox*>(frame(1))->setTitle(QStringLiteral("DNS Utility"));
     state_.CurrentTool = QStringLiteral("DNS");
-    ui_.HostNameBoxLabel->raise();
-    ui_.HostNameBox->raise();
-    // [layout] reset the layout state so that the first resize becomes the baseline.
+    ui_->HostNameBoxLabel->raise();
+    ui_->HostNameBox->raise();
+    layout_->reset();
     dnsResolver_ = services_.makeDnsResolver ? services_.makeDnsResolver()
                                              : std::make_unique<DnsResolver>();
     dnsAddressTool_ = std::make_unique<DnsAddressTool>(services_.platform.resolver);
+    echoEngine_ = std::make_unique<PingTraceroute>(*services_.platform.icmp);
+    pingTarget_ = std::make_unique<PingTarget>();
     setupPages();
     if (auto* progress = findChild<QProgressBar*>(QStringLiteral("TOProgress")))
         progress->setValue(progress->maximum());
@@ -122,16 +160,19 @@ void VADIDArod::load() {
         frame(page)->setProperty("Tag", QStringLiteral("R"));
         frame(page)->setVisible(page == 1);
     }
-    // [settings] LoadSettings
-    // [dns-servers] LoadDnsServerList
+    settings_ = std::make_unique<SettingsStore>(services_.platform.settingsFile);
+    LoadSettings(this, *settings_);
+    LoadDnsServerList(
+        *this, findChild<QComboBox*>(QStringLiteral("DNSServer")),
+        [this](const QString& key) { return ReadSetting(*settings_, key, QString()); },
+        *dnsResolver_);
     if (auto* ttl = findChild<QComboBox*>(QStringLiteral("PacketTTL"))) {
         ttl->clear();
         for (int i = 1; i <= 255; ++i) ttl->addItem(QString::number(i));
         ttl->setCurrentIndex(254);
     }
     QApplication::restoreOverrideCursor();
-    int lastButton = 1;  // [settings] LastButton
-    SelectTool(isPageIndex(lastButton) ? lastButton : 1);
+    SelectTool(ReadLastButton(*settings_));
 }
 
 void VADIDArod::SelectTool(int index) {
@@ -145,8 +186,7 @@ void VADIDArod::SelectTool(int index) {
         defaultButton_ = findChild<QPushButton*>(entry->enterButton);
         if (defaultButton_) defaultButton_->setDefault(true);
     } else if (index == 11) {
-        QDialog about(this);  // [about] replaced by the About box
-        about.setWindowTitle(QStringLiteral("About ") + kAppTitle);
+        AboutBox about(services_.platform.documents, this);
         runModal(about);
     } else if (index == 13) {
         OpenHelpFile();
@@ -158,18 +198,18 @@ void VADIDArod::SelectTool(int index) {
     if (auto* box = qobject_cast<QGroupBox*>(frame(index))) box->setTitle(entry->caption);
 
     if (entry->hostInFront) {
-        ui_.HostNameBoxLabel->raise();
-        ui_.HostNameBox->raise();
+        ui_->HostNameBoxLabel->raise();
+        ui_->HostNameBox->raise();
     } else {
-        ui_.HostNameBoxLabel->lower();
-        ui_.HostNameBox->lower();
+        ui_->HostNameBoxLabel->lower();
+        ui_->HostNameBox->lower();
     }
     if (index == 1) {
-        ui_.HostNameBoxLabel->lower();
-        ui_.HostNameBox->setToolTip(QStringLiteral(
+        ui_->HostNameBoxLabel->lower();
+        ui_->HostNameBox->setToolTip(QStringLiteral(
             "Enter The Domain Or Hostname (Some DNS Query Types Only Apply To Domains)"));
     } else {
-        ui_.HostNameBox->setToolTip(QStringLiteral("The Hostname of Remote Machine"));
+        ui_->HostNameBox->setToolTip(QStringLiteral("The Hostname of Remote Machine"));
     }
     SetupResultColumns();
     // [localinfo] page 9 refreshes its report at once.
@@ -212,29 +252,29 @@ void VADIDArod::setLight(QWidget* light, const QColor& color) {
 
 void VADIDArod::ActivityTick() {
     state_.Idle = false;
-    ui_.SaveToFile->setEnabled(false);
-    ui_.RUDAvudEru->setEnabled(false);
+    ui_->SaveToFile->setEnabled(false);
+    ui_->RUDAvudEru->setEnabled(false);
     PauseSeconds(0.05);
-    if (ui_.Act1->palette().color(QPalette::Window) == kLit) {
-        setLight(ui_.Act2, kLit);
-        setLight(ui_.Act1, kDark);
+    if (ui_->Act1->palette().color(QPalette::Window) == kLit) {
+        setLight(ui_->Act2, kLit);
+        setLight(ui_->Act1, kDark);
     } else {
-        setLight(ui_.Act2, kDark);
-        setLight(ui_.Act1, kLit);
+        setLight(ui_->Act2, kDark);
+        setLight(ui_->Act1, kLit);
     }
-    ui_.Act1->repaint();
-    ui_.Act2->repaint();
+    ui_->Act1->repaint();
+    ui_->Act2->repaint();
 }
 
 void VADIDArod::EndActivity() {
     PauseSeconds(0.08);
-    setLight(ui_.Act1, kOff);
-    setLight(ui_.Act2, kOff);
-    ui_.Act1->repaint();
-    ui_.Act2->repaint();
+    setLight(ui_->Act1, kOff);
+    setLight(ui_->Act2, kOff);
+    ui_->Act1->repaint();
+    ui_->Act2->repaint();
     state_.Idle = true;
-    ui_.RUDAvudEru->setEnabled(true);
-    ui_.SaveToFile->setEnabled(true);
+    ui_->RUDAvudEru->setEnabled(true);
+    ui_->SaveToFile->setEnabled(true);
     SelectCurrentButton();
 }
 
@@ -260,7 +300,7 @@ void VADIDArod::keyPressEvent(QKeyEvent* event) {
 
 bool VADIDArod::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick &&
-        (watched == ui_.VAZORUzoza || watched == ui_.Banner)) {
+        (watched == ui_->VAZORUzoza || watched == ui_->Banner)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (services_.platform.documents) services_.platform.documents->open(kHomePage);
         QApplication::restoreOverrideCursor();
@@ -271,7 +311,7 @@ bool VADIDArod::eventFilter(QObject* watched, QEvent* event) {
 
 void VADIDArod::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    // [layout] handleResize
+    if (layout_) layout_->handleResize();
 }
 
 void VADIDArod::closeEvent(QCloseEvent* event) {
@@ -289,7 +329,10 @@ void VADIDArod::shutDown() {
           static_cast<QAbstractSocket*>(dnsWinsock_)}) {
         if (socket->state() != QAbstractSocket::UnconnectedState) socket->abort();
     }
-    // [settings] SaveSettings, flushed; a failure is reported once.
+    SaveSettings(this, state_.LastButton, *settings_);
+    const QString failure = settings_->flush();
+    if (!failure.isEmpty() && services_.platform.prompts)
+        services_.platform.prompts->message(failure, MessageIcon::Exclamation, kAppTitle);
     // The resolver objects are released, unless a query still runs on them underneath.
     if (nestedWaitDepth() == 0) {
         dnsAddressTool_.reset();

@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-#include "ui_MainWindow.h"
-
 class QLabel;
 class QComboBox;
 class QPushButton;
@@ -20,10 +18,18 @@ class QTcpSocket;
 class QTreeWidget;
 class QUdpSocket;
 
+namespace Ui {
+class VADIDArod;
+}
+
 namespace uvv {
 
 class DnsResolver;
 class DnsAddressTool;
+class LayoutEngine;
+class PingTraceroute;
+class SettingsStore;
+struct PingTarget;
 
 // What the main window is given: the platform seams and the makers of the objects it owns.
 struct AppServices {
@@ -73,17 +79,22 @@ protected:
 
 private:
     void setupPages();
+    void manageHosts();
     void load();
     void shutDown();
     void setLight(QWidget* light, const QColor& color);
     void updateClock();
     QWidget* frame(int page) const;
 
-    Ui::VADIDArod ui_;
+    std::unique_ptr<Ui::VADIDArod> ui_;
     AppServices services_;
     ShellState state_;
     std::unique_ptr<DnsResolver> dnsResolver_;
     std::unique_ptr<DnsAddressTool> dnsAddressTool_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<LayoutEngine> layout_;
+    std::unique_ptr<PingTraceroute> echoEngine_;
+    std::unique_ptr<PingTarget> pingTarget_;
     std::array<QLabel*, 3> statusPanels_{};
     QTimer clockTimer_;
     QPushButton* defaultButton_ = nullptr;
@@ -91,7 +102,6 @@ private:
     QTcpSocket* portScanWinsock_ = nullptr;
     QUdpSocket* dnsWinsock_ = nullptr;
     QTimer* socketTimer_ = nullptr;
-    std::vector<QObject*> pages_;
     bool shutDown_ = false;
 };
 

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and prints their figures:
+#   bench/run.sh            every benchmark
+#   bench/run.sh shell      only the application shell figures
+#   bench/run.sh dns        one query through DnsResolver against nsd on loopback, beside dig (root)
+# Benchmarks that need a DNS server or network namespaces start their own (as root) on loopback
+# or inside namespaces they create.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+want=${1:-all}
+
+run() {  # run NAME TARGET [ARGS...]
+    local name=$1 target=$2; shift 2
+    [[ $want == all || $want == "$name" ]] || return 0
+    cmake --build "$build" --target "$target" >/dev/null
+    echo "== $name"
+    "$(find "$build/bench" -type f -name "$target" -perm -u+x | head -n1)" "$@"
+}
+
+run shell shell_bench
+run icmp icmp_rtt_bench
+run dns dns_bench
