@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <memory>
+#include <signal.h>
+#include <unistd.h>
 
 namespace uvv {
 namespace {
@@ -270,6 +274,58 @@ TEST_F(DnsResolverIntegrationTest, SilentAddressTimesOutWithinTimeout) {
     auto r = resolver.Query(QStringLiteral("www.example.test"), 1, 1);
     EXPECT_FALSE(r);
     EXPECT_EQ(resolver.LastError, DnsError::TimedOut);
+}
+
+// A namespace of this test's own with its loopback up and one test address on it; removed again
+// on destruction.
+class ScratchNamespace {
+public:
+    ScratchNamespace() : name_(QStringLiteral("uvv-dns-%1").arg(::getpid())) {
+        ok_ = ip({QStringLiteral("netns"), QStringLiteral("add"), name_}) &&
+              ip({QStringLiteral("-n"), name_, QStringLiteral("link"), QStringLiteral("set"),
+                  QStringLiteral("lo"), QStringLiteral("up")}) &&
+              ip({QStringLiteral("-n"), name_, QStringLiteral("addr"), QStringLiteral("add"),
+                  QStringLiteral("198.18.53.1/32"), QStringLiteral("dev"), QStringLiteral("lo")});
+    }
+    ~ScratchNamespace() { ip({QStringLiteral("netns"), QStringLiteral("delete"), name_}); }
+    bool ok() const { return ok_; }
+    QString name() const { return name_; }
+
+private:
+    static bool ip(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral("ip"), args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    QString name_;
+    bool ok_ = false;
+};
+
+TEST(NsdServerInNamespace, AnswersInsideItsNamespaceAndStopsByPid) {
+    if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    ScratchNamespace ns;
+    ASSERT_TRUE(ns.ok());
+    NsdServer::Options options;
+    options.address = QStringLiteral("198.18.53.1");
+    options.netns = ns.name();
+    NsdServer server({{QStringLiteral("example.test"), QString::fromLatin1(kZone)}}, options);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+
+    std::shared_ptr<const DnsResponse> inside;
+    ASSERT_TRUE(test::runInNetns(ns.name(), [&] {
+        DnsResolver resolver;
+        resolver.ServerAddress = server.serverAddress();
+        inside = resolver.Query(QStringLiteral("www.example.test"), 1, 1);
+    }));
+    ASSERT_TRUE(inside);
+    ASSERT_EQ(inside->Answers.Count(), 1);
+    EXPECT_EQ(DnsAddressTool::AddressToText(inside->Answers.Item(1)->addr), QStringLiteral("192.0.2.10"));
+
+    const qint64 pid = server.pid();
+    ASSERT_GT(pid, 0);
+    server.stop();
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
 }
 
 }  // namespace
