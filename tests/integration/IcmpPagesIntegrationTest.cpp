@@ -1,0 +1,290 @@
+// The Ping, Traceroute and IP scanner pages over real ICMP sockets and the real system resolver,
+// run for a client in a network namespace behind two routers, with a real DNS server (nsd) whose
+// reverse zones name some of the addresses.
+#include "icmp/ui/IcmpPageFakes.h"
+
+#include "icmp/core/PingTraceroute.h"
+#include "icmp/ui/IpScannerPage.h"
+#include "icmp/ui/PingPage.h"
+#include "icmp/ui/PingTarget.h"
+#include "icmp/ui/TraceroutePage.h"
+#include "platform/LinuxIcmpService.h"
+#include "platform/LinuxNameResolver.h"
+#include "support/NetNamespace.h"
+#include "support/NsdServer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace uvv {
+namespace {
+
+using test::NetNamespace;
+using test::NetTestBed;
+using test::NsdServer;
+using test::RoutedChain;
+
+constexpr int kDelayMs = 20;
+
+const char* kForwardZone = R"($ORIGIN chain.test.
+$TTL 60
+@       IN SOA ns.chain.test. hostmaster.chain.test. 1 3600 600 86400 60
+@       IN NS  ns.chain.test.
+ns      IN A   198.18.3.2
+target  IN A   198.18.3.2
+)";
+
+const char* kTargetNetZone = R"($ORIGIN 3.18.198.in-addr.arpa.
+$TTL 60
+@   IN SOA ns.chain.test. hostmaster.chain.test. 1 3600 600 86400 60
+@   IN NS  ns.chain.test.
+1   IN PTR r2-far.chain.test.
+2   IN PTR target.chain.test.
+)";
+
+const char* kRouterNetZone = R"($ORIGIN 2.18.198.in-addr.arpa.
+$TTL 60
+@   IN SOA ns.chain.test. hostmaster.chain.test. 1 3600 600 86400 60
+@   IN NS  ns.chain.test.
+2   IN PTR r2.chain.test.
+)";
+
+// Opens every echo socket inside the client namespace; the sends then run on any thread.
+class ClientIcmpService : public IcmpService {
+public:
+    explicit ClientIcmpService(const NetNamespace& client) : client_(client) {}
+    std::unique_ptr<EchoHandle> open() override {
+        return client_.within([this] { return inner_.open(); });
+    }
+    QString unavailableReason() const override { return inner_.unavailableReason(); }
+
+private:
+    const NetNamespace& client_;
+    LinuxIcmpService inner_;
+};
+
+// The system resolver as a program run with `ip netns exec` sees it: each call runs on a thread
+// inside the client namespace with a mount namespace of its own in which the namespace's
+// resolv.conf covers the machine's.
+class ClientNameResolver : public NameResolver {
+public:
+    ClientNameResolver(const NetNamespace& client, QString resolvConf)
+        : client_(client), resolvConf_(std::move(resolvConf)) {}
+
+    std::optional<Ipv4Bytes> hostByName(const QString& host) override {
+        return inClientView([&] { return inner_.hostByName(host); });
+    }
+    std::optional<QString> hostByAddr(const Ipv4Bytes& address) override {
+        return inClientView([&] { return inner_.hostByAddr(address); });
+    }
+
+private:
+    template <class F>
+    auto inClientView(F work) -> decltype(work()) {
+        std::optional<decltype(work())> result;
+        std::exception_ptr error;
+        std::thread worker([&] {
+            try {
+                client_.enterOnThisThread();
+                if (::unshare(CLONE_NEWNS) != 0) throw std::runtime_error("unshare mount namespace");
+                if (::mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) != 0)
+                    throw std::runtime_error("make mounts private");
+                const QByteArray from = resolvConf_.toLocal8Bit();
+                if (::mount(from.constData(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
+                    throw std::runtime_error(std::string("bind resolv.conf: ") + std::strerror(errno));
+                result.emplace(work());
+            } catch (...) {
+                error = std::current_exception();
+            }
+        });
+        worker.join();
+        if (error) std::rethrow_exception(error);
+        return std::move(*result);
+    }
+
+    const NetNamespace& client_;
+    QString resolvConf_;
+    LinuxNameResolver inner_;
+};
+
+class IcmpPagesIntegrationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!NetTestBed::unavailableReason().empty() || !NsdServer::unavailableReason().isEmpty())
+            return;
+        try {
+            chain_ = std::make_unique<RoutedChain>(kDelayMs);
+            // The client uses ping sockets; the raw path is covered by the engine's own tests.
+            chain_->bed.setPingGroupRange(chain_->client, "0 2147483647");
+        } catch (const std::exception& e) {
+            setupError_ = e.what();
+            return;
+        }
+        NsdServer::Options options;
+        options.address = QString::fromLatin1(RoutedChain::kTarget);
+        options.netns = QString::fromStdString(chain_->target.name());
+        nsd_ = std::make_unique<NsdServer>(
+            QList<test::NsdZone>{{QStringLiteral("chain.test"), QString::fromLatin1(kForwardZone)},
+                                 {QStringLiteral("3.18.198.in-addr.arpa"),
+                                  QString::fromLatin1(kTargetNetZone)},
+                                 {QStringLiteral("2.18.198.in-addr.arpa"),
+                                  QString::fromLatin1(kRouterNetZone)}},
+            options);
+        if (!nsd_->start()) {
+            setupError_ = nsd_->error().toStdString();
+            return;
+        }
+        // The client namespace's own resolver configuration, as `ip netns exec` would mount it.
+        netnsDir_ = QStringLiteral("/etc/netns/") + QString::fromStdString(chain_->client.name());
+        QDir().mkpath(netnsDir_);
+        QFile conf(netnsDir_ + QStringLiteral("/resolv.conf"));
+        if (!conf.open(QIODevice::WriteOnly)) {
+            setupError_ = "cannot write " + conf.fileName().toStdString();
+            return;
+        }
+        conf.write("nameserver 198.18.3.2\noptions timeout:2 attempts:2\n");
+    }
+
+    static void TearDownTestSuite() {
+        nsd_.reset();
+        if (!netnsDir_.isEmpty()) QDir(netnsDir_).removeRecursively();
+        netnsDir_.clear();
+        chain_.reset();
+    }
+
+    void SetUp() override {
+        if (const std::string why = NetTestBed::unavailableReason(); !why.empty())
+            GTEST_SKIP() << why;
+        if (const QString why = NsdServer::unavailableReason(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(setupError_.empty()) << setupError_;
+        icmp_ = std::make_unique<ClientIcmpService>(chain_->client);
+        resolver_ = std::make_unique<ClientNameResolver>(chain_->client,
+                                                         netnsDir_ + QStringLiteral("/resolv.conf"));
+        engine_ = std::make_unique<PingTraceroute>(*icmp_);
+        shell.platform().icmp = icmp_.get();
+        shell.platform().resolver = resolver_.get();
+        hostBox.setEditable(true);
+    }
+
+    static QStringList row(QTreeWidget* table, int i) {
+        QStringList out;
+        const QTreeWidgetItem* item = table->topLevelItem(i);
+        for (int c = 0; c < table->columnCount(); ++c) out << item->text(c);
+        return out;
+    }
+
+    static std::unique_ptr<RoutedChain> chain_;
+    static std::unique_ptr<NsdServer> nsd_;
+    static QString netnsDir_;
+    static std::string setupError_;
+
+    std::unique_ptr<ClientIcmpService> icmp_;
+    std::unique_ptr<ClientNameResolver> resolver_;
+    std::unique_ptr<PingTraceroute> engine_;
+    test::PageShell shell;
+    PingTarget target;
+    QGroupBox frame;
+    QComboBox hostBox;
+};
+
+std::unique_ptr<RoutedChain> IcmpPagesIntegrationTest::chain_;
+std::unique_ptr<NsdServer> IcmpPagesIntegrationTest::nsd_;
+QString IcmpPagesIntegrationTest::netnsDir_;
+std::string IcmpPagesIntegrationTest::setupError_;
+
+TEST_F(IcmpPagesIntegrationTest, PingRowsCarryTheTargetAndTheHeldDelay) {
+    PingPage page(shell, &frame, &hostBox, *engine_, target);
+    hostBox.setEditText(QString::fromLatin1(RoutedChain::kTarget));
+    page.form().PingTimes->setText(QStringLiteral("3"));
+    page.PingStart_Click();
+
+    EXPECT_TRUE(shell.prompts.messages.isEmpty()) << shell.prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(target.TargetHostName, QStringLiteral("target.chain.test"));
+    EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Pinging target.chain.test (Attempt 3)")));
+    QTreeWidget* table = page.form().PINGLV;
+    ASSERT_EQ(table->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QStringList r = row(table, i);
+        EXPECT_EQ(r[0], QString::fromLatin1(RoutedChain::kTarget));
+        EXPECT_EQ(r[1], QStringLiteral("4"));
+        const int ms = r[2].toInt();
+        EXPECT_GE(ms, kDelayMs) << i;
+        EXPECT_LE(ms, kDelayMs + 5) << i;
+        EXPECT_EQ(r[3], QStringLiteral("255"));
+        EXPECT_EQ(r[4], QStringLiteral("Success"));
+    }
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Ping Complete"));
+}
+
+TEST_F(IcmpPagesIntegrationTest, PingToASilentAddressTimesOut) {
+    PingPage page(shell, &frame, &hostBox, *engine_, target);
+    hostBox.setEditText(QString::fromLatin1(RoutedChain::kSilent));
+    page.form().PingTimes->setText(QStringLiteral("1"));
+    page.PingStart_Click();
+    // The silent address has no name: the reverse lookup says so and the ping goes on.
+    EXPECT_EQ(shell.prompts.texts(),
+              QStringList({"Could Not Resolve Hostname Using The IP Address."}));
+    ASSERT_EQ(page.form().PINGLV->topLevelItemCount(), 1);
+    EXPECT_EQ(row(page.form().PINGLV, 0),
+              QStringList({RoutedChain::kSilent, "0", "0", "255", "Request Timed Out"}));
+}
+
+TEST_F(IcmpPagesIntegrationTest, TracerouteListsTheSecondRouterThenTheTarget) {
+    TraceroutePage page(shell, &frame, &hostBox, *engine_, target);
+    page.form().ResolveHosts->setChecked(true);
+    hostBox.setEditText(QStringLiteral("target.chain.test"));
+    page.TRStartButton_Click();
+
+    EXPECT_TRUE(shell.prompts.messages.isEmpty()) << shell.prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(target.TargetAddress, QString::fromLatin1(RoutedChain::kTarget));
+    EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Tracing Route To target.chain.test")));
+    QTreeWidget* table = page.form().TRLV;
+    ASSERT_EQ(table->topLevelItemCount(), 2);
+    const QStringList hop = row(table, 0);
+    const QStringList end = row(table, 1);
+    EXPECT_EQ(hop[0], QStringLiteral("01"));
+    EXPECT_EQ(hop[1], QString::fromLatin1(RoutedChain::kR2Near));
+    EXPECT_EQ(hop[3], QStringLiteral("r2.chain.test"));
+    EXPECT_EQ(end[0], QStringLiteral("02"));
+    EXPECT_EQ(end[1], QString::fromLatin1(RoutedChain::kTarget));
+    EXPECT_EQ(end[3], QStringLiteral("target.chain.test"));
+    for (const QStringList& r : {hop, end}) {
+        EXPECT_GE(r[2].toInt(), kDelayMs) << r[1].toStdString();
+        EXPECT_LE(r[2].toInt(), kDelayMs + 5) << r[1].toStdString();
+    }
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+}
+
+TEST_F(IcmpPagesIntegrationTest, IpScannerNamesAddressesWithPointerRecords) {
+    IpScannerPage page(shell, &frame, &hostBox);
+    page.form().StartIP->setText(QStringLiteral("198.18.3.1"));
+    page.form().EndIP->setText(QStringLiteral("4"));
+    page.IPScanStart_Click();
+    QTreeWidget* table = page.form().IPSCANLV;
+    ASSERT_EQ(table->topLevelItemCount(), 4);
+    EXPECT_EQ(row(table, 0), QStringList({"198.18.3.1", "r2-far.chain.test"}));
+    EXPECT_EQ(row(table, 1), QStringList({"198.18.3.2", "target.chain.test"}));
+    EXPECT_EQ(row(table, 2), QStringList({"198.18.3.3", "Not Found"}));
+    EXPECT_EQ(row(table, 3), QStringList({"198.18.3.4", "Not Found"}));
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Finished Scanning"));
+    EXPECT_TRUE(shell.prompts.messages.isEmpty());
+}
+
+}  // namespace
+}  // namespace uvv
