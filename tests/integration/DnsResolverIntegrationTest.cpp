@@ -328,5 +328,20 @@ TEST(NsdServerInNamespace, AnswersInsideItsNamespaceAndStopsByPid) {
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
 }
 
+TEST(DnsResolverInNamespace, AddressWithoutRouteIsNetworkUnreachable) {
+    if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    ScratchNamespace ns;
+    ASSERT_TRUE(ns.ok());
+    std::int32_t error = 0;
+    ASSERT_TRUE(test::runInNetns(ns.name(), [&] {
+        DnsResolver resolver;  // the namespace has no route beyond its loopback
+        resolver.ServerAddress = DnsAddressTool::TextToAddress(QStringLiteral("198.19.0.53"));
+        EXPECT_FALSE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+        error = resolver.LastError;
+    }));
+    EXPECT_EQ(error, DnsError::NetworkUnreachable);
+}
+
 }  // namespace
 }  // namespace uvv

@@ -58,6 +58,7 @@ struct DnsResponse {
 };
 
 // Asks one DNS server one question over UDP (falling back to TCP for a truncated answer).
+// Query and SystemServers are virtual so that page tests can hand out canned responses.
 class DnsResolver {
 public:
     // `resolverConfigPath` is the resolver configuration file SystemServers reads.
