@@ -3,6 +3,7 @@
 #   bench/run.sh            every benchmark
 #   bench/run.sh shell      only the application shell figures
 #   bench/run.sh dns        one query through DnsResolver against nsd on loopback, beside dig (root)
+#   bench/run.sh dns_page   time the DNS page takes to list 50 records beyond its 50 ms per row pacing
 # Benchmarks that need a DNS server or network namespaces start their own (as root) on loopback
 # or inside namespaces they create.
 set -euo pipefail
@@ -23,3 +24,4 @@ run() {  # run NAME TARGET [ARGS...]
 run shell shell_bench
 run icmp icmp_rtt_bench
 run dns dns_bench
+run dns_page dns_page_bench

@@ -1,0 +1,98 @@
+// Lists a 50-record response on the DNS page of the real main window (offscreen) and reports how
+// much time the listing takes beyond its pacing of one 50 ms activity tick per row. The resolver
+// answers from memory, so only the page's own work is measured.
+#include "WindowHarness.h"
+
+#include "dns/core/DnsAddressTool.h"
+#include "dns/core/DnsResolver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace uvv;
+
+class MemoryResolver : public DnsResolver {
+public:
+    explicit MemoryResolver(std::shared_ptr<const DnsResponse> response)
+        : DnsResolver(QStringLiteral("/nonexistent/resolv.conf")), response_(std::move(response)) {}
+    std::shared_ptr<const DnsResponse> Query(const QString&, int, int) override {
+        LastError = 0;
+        return response_;
+    }
+
+private:
+    std::shared_ptr<const DnsResponse> response_;
+};
+
+// Records of every common layout, spread over the three sections.
+std::shared_ptr<DnsResponse> response(int records) {
+    auto r = std::make_shared<DnsResponse>();
+    for (int i = 0; i < records; ++i) {
+        DnsRecord rec;
+        rec.Name = QStringLiteral("host%1.example.test").arg(i);
+        rec.Class = 1;
+        rec.TTL = 3600 + i;
+        switch (i % 5) {
+        case 0: rec.Type = 1; rec.addr = DnsAddressTool::TextToAddress(QStringLiteral("198.18.0.%1").arg(i)); break;
+        case 1: rec.Type = 15; rec.Preference = 10; rec.Exchange = QStringLiteral("mail.example.test"); break;
+        case 2: rec.Type = 6; rec.server = QStringLiteral("ns1.example.test"); rec.EMail = QStringLiteral("h.example.test");
+                rec.Serial = 1; rec.Refresh = 7200; rec.Retry = 600; rec.Expire = 1209600; rec.MinTtl = 300; break;
+        case 3: rec.Type = 16; rec.String = QStringLiteral("text record %1").arg(i); break;
+        default: rec.Type = 28; rec.Data = QByteArray(16, '\x20'); break;
+        }
+        if (i < records / 2) r->Answers.append(rec);
+        else if (i < records * 3 / 4) r->Authority.append(rec);
+        else r->Additional.append(rec);
+    }
+    return r;
+}
+
+double listMs(int records) {
+    test::WindowHarness window(QString(), [records] { return std::make_unique<MemoryResolver>(response(records)); });
+    window.find<QComboBox>(QStringLiteral("DNSServer"))->setEditText(QStringLiteral("127.0.0.1"));
+    window.find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(QStringLiteral("example.test"));
+    auto* button = window.find<QPushButton>(QStringLiteral("DNSQuery"));
+    QElapsedTimer clock;
+    clock.start();
+    button->click();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    const int rows = window.find<QTreeWidget>(QStringLiteral("DNSLV"))->topLevelItemCount();
+    if (rows != records) std::fprintf(stderr, "listed %d rows of %d\n", rows, records);
+    return ms;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int kRecords = 50;
+    constexpr int kRuns = 5;
+    std::vector<double> empty, full;
+    for (int i = 0; i < kRuns; ++i) {
+        empty.push_back(listMs(0));
+        full.push_back(listMs(kRecords));
+    }
+    const double e = median(empty), f = median(full);
+    const double pacing = kRecords * 50.0;
+    std::printf("query with no records:        %8.1f ms (median of %d)\n", e, kRuns);
+    std::printf("query with %d records:        %8.1f ms (median of %d)\n", kRecords, f, kRuns);
+    std::printf("listing %d rows:              %8.1f ms, pacing %0.0f ms\n", kRecords, f - e, pacing);
+    std::printf("overhead above pacing:        %8.1f ms total, %0.2f ms per row\n", f - e - pacing,
+                (f - e - pacing) / kRecords);
+    return 0;
+}
