@@ -1,0 +1,102 @@
+// The Ping, Traceroute and IP scanner pages inside the real main window, driven through its
+// widgets, with a scripted echo service and a table resolver.
+#include "WindowHarness.h"
+
+#include "app/core/AppInfo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace uvv::test {
+namespace {
+
+class IcmpPagesWindowTest : public ::testing::Test {
+protected:
+    IcmpPagesWindowTest() {
+        w.resolver.forward.insert(QStringLiteral("far.test"), Ipv4Bytes{198, 18, 0, 9});
+        w.resolver.forward.insert(QStringLiteral("198.18.0.9"), Ipv4Bytes{198, 18, 0, 9});
+        w.resolver.reverse.insert(QStringLiteral("198.18.0.9"), QStringLiteral("far.test"));
+        w.resolver.reverse.insert(QStringLiteral("198.18.0.1"), QStringLiteral("router.test"));
+    }
+    void openTool(int index, const QString& host) {
+        w.window().SelectTool(index);
+        w.find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(host);
+    }
+    QStringList row(const char* table, int i) {
+        QTreeWidget* t = w.find<QTreeWidget>(QString::fromLatin1(table));
+        QStringList out;
+        for (int c = 0; c < t->columnCount(); ++c) out << t->topLevelItem(i)->text(c);
+        return out;
+    }
+    int rows(const char* table) {
+        return w.find<QTreeWidget>(QString::fromLatin1(table))->topLevelItemCount();
+    }
+
+    WindowHarness w;
+};
+
+TEST_F(IcmpPagesWindowTest, PingThroughTheWindow) {
+    w.icmp.addReply(0, {198, 18, 0, 9}, 12, 4);
+    w.icmp.addReply(11010);
+    openTool(4, QStringLiteral("far.test"));
+    w.find<QComboBox>(QStringLiteral("PacketTTL"))->setCurrentIndex(31);
+    w.find<QLineEdit>(QStringLiteral("PingTimes"))->setText(QStringLiteral("2"));
+    w.find<QPushButton>(QStringLiteral("PingStart"))->click();
+
+    ASSERT_EQ(rows("PINGLV"), 2);
+    EXPECT_EQ(row("PINGLV", 0), QStringList({"198.18.0.9", "4", "12", "32", "Success"}));
+    EXPECT_EQ(row("PINGLV", 1), QStringList({"198.18.0.9", "0", "0", "32", "Request Timed Out"}));
+    EXPECT_EQ(w.window().statusText(), QStringLiteral("Ping Complete"));
+    EXPECT_TRUE(w.find<QPushButton>(QStringLiteral("PingStart"))->isEnabled());
+    EXPECT_FALSE(w.find<QPushButton>(QStringLiteral("PingStop"))->isEnabled());
+    EXPECT_EQ(w.find<QComboBox>(QStringLiteral("HostNameBox"))->findText(QStringLiteral("far.test")) >= 0,
+              true);
+}
+
+TEST_F(IcmpPagesWindowTest, TracerouteThroughTheWindow) {
+    w.icmp.addReply(11013, {198, 18, 0, 1}, 3);
+    w.icmp.addReply(0, {198, 18, 0, 9}, 8);
+    openTool(3, QStringLiteral("198.18.0.9"));
+    w.find<QPushButton>(QStringLiteral("TRStartButton"))->click();
+    ASSERT_EQ(rows("TRLV"), 2);
+    EXPECT_EQ(row("TRLV", 0), QStringList({"01", "198.18.0.1", "3", "Hostname Not Resolved"}));
+    EXPECT_EQ(row("TRLV", 1), QStringList({"02", "198.18.0.9", "8", "Hostname Not Resolved"}));
+    EXPECT_EQ(w.window().statusText(), QStringLiteral("Traceroute Complete"));
+}
+
+TEST_F(IcmpPagesWindowTest, IpScanThroughTheWindow) {
+    openTool(2, QStringLiteral("far.test"));
+    w.find<QPushButton>(QStringLiteral("LoadIP"))->click();
+    EXPECT_EQ(w.find<QLineEdit>(QStringLiteral("StartIP"))->text(), QStringLiteral("198.18.0.9"));
+    w.find<QLineEdit>(QStringLiteral("StartIP"))->setText(QStringLiteral("198.18.0.1"));
+    w.find<QLineEdit>(QStringLiteral("EndIP"))->setText(QStringLiteral("2"));
+    w.find<QPushButton>(QStringLiteral("IPScanStart"))->click();
+    ASSERT_EQ(rows("IPSCANLV"), 2);
+    EXPECT_EQ(row("IPSCANLV", 0), QStringList({"198.18.0.1", "router.test"}));
+    EXPECT_EQ(row("IPSCANLV", 1), QStringList({"198.18.0.2", "Not Found"}));
+    EXPECT_EQ(w.window().statusText(), QStringLiteral("Finished Scanning"));
+}
+
+TEST_F(IcmpPagesWindowTest, MissingIcmpIsExplainedOnceAcrossPingAndTraceroute) {
+    w.icmp.openFails = true;
+    w.prompts.messages.clear();
+    openTool(4, QStringLiteral("198.18.0.9"));
+    w.find<QLineEdit>(QStringLiteral("PingTimes"))->setText(QStringLiteral("1"));
+    w.find<QPushButton>(QStringLiteral("PingStart"))->click();
+    openTool(3, QStringLiteral("198.18.0.9"));
+    w.find<QPushButton>(QStringLiteral("TRStartButton"))->click();
+    ASSERT_EQ(w.prompts.messages.size(), 1u);
+    EXPECT_EQ(w.prompts.messages[0].text, w.icmp.unavailableReason());
+    EXPECT_EQ(w.prompts.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(w.prompts.messages[0].caption, kAppTitle);
+    EXPECT_EQ(row("PINGLV", 0)[4], QStringLiteral("General Failure"));
+    EXPECT_EQ(rows("TRLV"), 0);
+}
+
+}  // namespace
+}  // namespace uvv::test
