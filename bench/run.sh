@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints their figures:
 #   bench/run.sh            every benchmark
-#   bench/run.sh shell      only the application shell figures
+#   bench/run.sh NAME       one group: shell, icmp, ping-cpu, dns, dns_page
 #   bench/run.sh dns        one query through DnsResolver against nsd on loopback, beside dig (root)
 #   bench/run.sh dns_page   time the DNS page takes to list 50 records beyond its 50 ms per row pacing
 # Benchmarks that need a DNS server or network namespaces start their own (as root) on loopback
@@ -25,3 +25,4 @@ run shell shell_bench
 run icmp icmp_rtt_bench
 run dns dns_bench
 run dns_page dns_page_bench
+run ping-cpu ping_cpu_bench
