@@ -1,11 +1,7 @@
 // Figures of the application shell: time from process start to the main window being shown,
 // CPU time spent by a 2-second PauseSeconds, and resident memory of the idle window.
 #include "app/core/Waits.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/QtPlatform.h"
-#include "dns/core/DnsResolver.h"
-#include "platform/LinuxIcmpService.h"
-#include "platform/LinuxNameResolver.h"
+#include "app/ui/ProductionPlatform.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -54,15 +50,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    uvv::QtPrompts prompts;
-    uvv::LinuxNameResolver resolver;
-    uvv::LinuxIcmpService icmp;
-    uvv::AppServices services;
-    services.platform.prompts = &prompts;
-    services.platform.resolver = &resolver;
-    services.platform.icmp = &icmp;
-    services.platform.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-    services.makeDnsResolver = [] { return std::make_unique<uvv::DnsResolver>(); };
+    uvv::ProductionPlatform platform;
+    uvv::AppServices services = platform.services(dir.filePath(QStringLiteral("settings.ini")));
     services.runModal = [](QDialog&) { return int(QDialog::Rejected); };
 
     auto window = uvv::StartApplication(std::move(services));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "MainWindow.h"
+#include "QtPlatform.h"
+#include "platform/LinuxIcmpService.h"
+#include "platform/LinuxNameResolver.h"
+#include "platform/LinuxSystemFacts.h"
+
+namespace uvv {
+
+// The real services of the program on Linux, kept alive as long as the main window.
+struct ProductionPlatform {
+    QtPrompts prompts;
+    QtFileDialogs fileDialogs;
+    QtDocumentOpener documents;
+    LinuxNameResolver resolver;
+    LinuxIcmpService icmp;
+    LinuxSystemFacts facts;
+
+    // Services for the main window, with the store in `settingsFile`.
+    AppServices services(const QString& settingsFile);
+};
+
+}  // namespace uvv
