@@ -1,6 +1,6 @@
 // The host list dialog driven through its form, with recorded input boxes and answers.
 #include "app/ui/HostListDialog.h"
-#include "platform/Prompts.h"
+#include "support/Fakes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -9,43 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 namespace uvv {
 namespace {
 
-struct Asked {
-    QString title;  // input box title or question caption
-    QString text;
-    MessageIcon icon = MessageIcon::None;
-    QPoint offset;
-};
-
-class RecordingPrompts : public Prompts {
-public:
-    std::deque<QString> inputs;
-    std::deque<bool> answers;
-    std::vector<Asked> asked;
-
-    void message(const QString& text, MessageIcon icon, const QString& caption) override {
-        asked.push_back({caption, text, icon, {}});
-    }
-    bool askYesNo(const QString& text, MessageIcon icon, const QString& caption) override {
-        asked.push_back({caption, text, icon, {}});
-        if (answers.empty()) return false;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    QString inputText(const QString& title, const QString& prompt, QPoint offset) override {
-        asked.push_back({title, prompt, MessageIcon::None, offset});
-        if (inputs.empty()) return QString();
-        const QString a = inputs.front();
-        inputs.pop_front();
-        return a;
-    }
-};
+using test::RecordingPrompts;
 
 QStringList entries(const QComboBox* box) {
     QStringList list;
@@ -124,20 +93,21 @@ TEST(HostListDialogTest, LoadCopiesListsSelectsFirstAndSetsButtons) {
 
 TEST(HostListDialogTest, AddPutsTheTrimmedAnswerFirstEvenIfListed) {
     Fixture f({{}, QStringList{u"ns1"_qs}, {}, {}, {}});
-    f.prompts.inputs = {u"  ns1  "_qs, u"   "_qs, QString()};
+    f.prompts.inputAnswers = {u"  ns1  "_qs, u"   "_qs, QString()};
     f.click("AddHost", 1);
-    ASSERT_EQ(f.prompts.asked.size(), 1u);
-    EXPECT_EQ(f.prompts.asked[0].title, u"Add Host Name"_qs);
-    EXPECT_EQ(f.prompts.asked[0].text,
+    ASSERT_EQ(f.prompts.boxesShown(), 1);
+    ASSERT_EQ(f.prompts.inputs.size(), 1);
+    EXPECT_EQ(f.prompts.inputs[0].title, u"Add Host Name"_qs);
+    EXPECT_EQ(f.prompts.inputs[0].prompt,
               u"Enter The Hostname or IP Address To Add To: \r\n\r\nDNS Server List"_qs);
-    EXPECT_EQ(f.prompts.asked[0].offset, QPoint(200, 100));
+    EXPECT_EQ(f.prompts.inputs[0].offset, QPoint(200, 100));
     EXPECT_EQ(entries(f.list(1)), (QStringList{u"ns1"_qs, u"ns1"_qs}));
     EXPECT_EQ(f.list(1)->currentIndex(), 0);
     f.click("AddHost", 1);  // blank answer
     f.click("AddHost", 1);  // cancelled
     EXPECT_EQ(f.list(1)->count(), 2);
 
-    f.prompts.inputs = {u"first.example"_qs};
+    f.prompts.inputAnswers = {u"first.example"_qs};
     f.click("AddHost", 3);
     EXPECT_EQ(entries(f.list(3)), QStringList{u"first.example"_qs});
     EXPECT_TRUE(f.child<QPushButton>(u"DeleteHost_3"_qs)->isEnabled());
@@ -150,11 +120,12 @@ TEST(HostListDialogTest, DeleteAsksAndRemovesTheSelectedEntry) {
     f.list(4)->setCurrentIndex(1);
     f.prompts.answers = {false};
     f.click("DeleteHost", 4);
-    ASSERT_EQ(f.prompts.asked.size(), 1u);
-    EXPECT_EQ(f.prompts.asked[0].text,
+    ASSERT_EQ(f.prompts.boxesShown(), 1);
+    ASSERT_EQ(f.prompts.questions.size(), 1);
+    EXPECT_EQ(f.prompts.questions[0].text,
               u"Remove \r\n\r\n(B) t2\r\n\r\nfrom\r\n\r\nTime Server List?"_qs);
-    EXPECT_EQ(f.prompts.asked[0].title, u"DOD Uvazeza Vuvor - List Maintenance"_qs);
-    EXPECT_EQ(f.prompts.asked[0].icon, MessageIcon::None);
+    EXPECT_EQ(f.prompts.questions[0].caption, u"DOD Uvazeza Vuvor - List Maintenance"_qs);
+    EXPECT_EQ(f.prompts.questions[0].icon, MessageIcon::None);
     EXPECT_EQ(f.list(4)->count(), 3) << "No keeps the entry";
 
     f.prompts.answers = {true};
@@ -174,10 +145,11 @@ TEST(HostListDialogTest, DeleteAllAsksThenEmptiesTheList) {
     Fixture f({QStringList{u"a"_qs, u"b"_qs}, {}, {}, {}, {}});
     f.prompts.answers = {false};
     f.click("ClearAllHosts", 0);
-    ASSERT_EQ(f.prompts.asked.size(), 1u);
-    EXPECT_EQ(f.prompts.asked[0].text,
+    ASSERT_EQ(f.prompts.boxesShown(), 1);
+    ASSERT_EQ(f.prompts.questions.size(), 1);
+    EXPECT_EQ(f.prompts.questions[0].text,
               u"Remove *ALL* host entries from Hostname/IP Address List?"_qs);
-    EXPECT_EQ(f.prompts.asked[0].title, u"DOD Uvazeza Vuvor - List Maintenance"_qs);
+    EXPECT_EQ(f.prompts.questions[0].caption, u"DOD Uvazeza Vuvor - List Maintenance"_qs);
     EXPECT_EQ(f.list(0)->count(), 2);
     f.prompts.answers = {true};
     f.click("ClearAllHosts", 0);
@@ -189,7 +161,7 @@ TEST(HostListDialogTest, EveryWayOfClosingReplacesTheMainWindowLists) {
     enum class Way { ExitButton, CloseBox, Escape };
     for (Way way : {Way::ExitButton, Way::CloseBox, Way::Escape}) {
         Fixture f({QStringList{u"h1"_qs, u"h2"_qs}, {}, QStringList{u"w1"_qs}, {}, {}});
-        f.prompts.inputs = {u"new.example"_qs};
+        f.prompts.inputAnswers = {u"new.example"_qs};
         f.click("AddHost", 0);
         f.prompts.answers = {true};
         f.click("ClearAllHosts", 2);
@@ -226,7 +198,7 @@ TEST(HostListDialogTest, HostileAnswersAreKeptAsTyped) {
     Fixture f({});
     const QStringList hostile = {u"a,b=[c]"_qs, u"\\\"q\" ; #"_qs, u"Ærø.example"_qs};
     for (const QString& h : hostile) {
-        f.prompts.inputs = {u"  "_qs + h + u" "_qs};
+        f.prompts.inputAnswers = {u"  "_qs + h + u" "_qs};
         f.click("AddHost", 0);
     }
     f.dialog->close();

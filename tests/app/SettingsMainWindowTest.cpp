@@ -127,7 +127,7 @@ TEST(SettingsMainWindowTest, UnwritableStoreIsReportedOnceAndTheOldFileKept) {
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(h.window().isVisible()) << "the window still closes";
-    ASSERT_EQ(h.prompts.messages.size(), 1u);
+    ASSERT_EQ(h.prompts.messages.size(), 1);
     EXPECT_TRUE(h.prompts.messages[0].text.contains(u"s.ini"_qs));
     EXPECT_EQ(h.prompts.messages[0].caption, u"DOD Uvazeza Vuvor"_qs);
     QFile f(file);

@@ -116,11 +116,7 @@ protected:
         window->find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(host);
         QTest::mouseClick(window->find<QPushButton>(QStringLiteral("DNSQuery")), Qt::LeftButton);
     }
-    QStringList messages() const {
-        QStringList out;
-        for (const auto& m : window->prompts.messages) out << m.text;
-        return out;
-    }
+    QStringList messages() const { return window->prompts.texts(); }
     // The record a row's key points at in the page's current response.
     const DnsRecord* recordOf(int row) {
         const QString key = table->topLevelItem(row)->data(0, Qt::UserRole).toString();

@@ -1,7 +1,6 @@
 #include "net/core/CommonWinsock.h"
 #include "net/core/DNSFunctions.h"
-#include "net/FakeShell.h"
-#include "net/TableNameResolver.h"
+#include "support/FakeShell.h"
 
 #include "app/core/AppInfo.h"
 
@@ -12,7 +11,7 @@ namespace uvv {
 namespace {
 
 using test::FakeShell;
-using test::RecordedMessage;
+using test::ShownMessage;
 using test::TableNameResolver;
 
 const QString kInvalidIp = QStringLiteral("String Passed Is An Invalid IP.");
@@ -107,7 +106,7 @@ TEST_F(NameResolution, ReverseLookupResultsAndMessages) {
             EXPECT_TRUE(shell.prompts.messages.isEmpty()) << c.address;
         } else {
             ASSERT_EQ(shell.prompts.messages.size(), 1) << c.address;
-            EXPECT_EQ(shell.prompts.messages[0], (RecordedMessage{*c.message, c.icon, kAppTitle}))
+            EXPECT_EQ(shell.prompts.messages[0], (ShownMessage{*c.message, c.icon, kAppTitle}))
                 << c.address;
         }
         EXPECT_EQ(SocketsStartCount(), startsBefore) << c.address;
@@ -136,18 +135,18 @@ TEST_F(NameResolution, QuietReverseLookupNeverShowsAMessage) {
 TEST_F(NameResolution, InvalidTextsAreNeverSentToTheReverseResolver) {
     GetHostNameFromIP(shell, QStringLiteral("255.255.255.255"));
     LookupHostName(shell, QString());
-    EXPECT_EQ(resolver.reverseCalls.load(), 0);
+    EXPECT_TRUE(resolver.reverseLookups().isEmpty());
 }
 
 TEST_F(NameResolution, HostAddressTakesDottedTextAsItIsAndFallsBackToTheResolver) {
     EXPECT_EQ(GetHostAddress(shell, QStringLiteral("10.0.0.1")), ::inet_addr("10.0.0.1"));
-    EXPECT_EQ(resolver.forwardCalls.load(), 0);  // dotted text is never looked up
+    EXPECT_TRUE(resolver.forwardLookups().isEmpty());  // dotted text is never looked up
     EXPECT_EQ(GetHostAddress(shell, QStringLiteral("multi.test")), ::inet_addr("198.18.0.7"));
     EXPECT_EQ(GetHostAddress(shell, QStringLiteral("nowhere.test")), kInvalidAddress);
     // All ones is not an address, so the text goes to the resolver, which reads it as dotted text.
-    const int before = resolver.forwardCalls.load();
+    const qsizetype before = resolver.forwardLookups().size();
     EXPECT_EQ(GetHostAddress(shell, QStringLiteral("255.255.255.255")), kInvalidAddress);
-    EXPECT_EQ(resolver.forwardCalls.load(), before + 1);
+    EXPECT_EQ(resolver.forwardLookups().size(), before + 1);
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 }
 
@@ -163,7 +162,7 @@ TEST(SocketService, StartsAreCountedAndAnUnmatchedReleaseIsReported) {
         SocketsCleanup(shell);
         ASSERT_EQ(shell.prompts.messages.size(), 1);
         EXPECT_EQ(shell.prompts.messages[0],
-                  (RecordedMessage{QStringLiteral("Windows Sockets Error Occurred In Cleanup."),
+                  (ShownMessage{QStringLiteral("Windows Sockets Error Occurred In Cleanup."),
                                    MessageIcon::Information, kAppTitle}));
         EXPECT_EQ(SocketsStartCount(), 0);
     }

@@ -5,48 +5,78 @@
 #include "platform/NameResolver.h"
 #include "platform/Prompts.h"
 
+#include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
-#include <vector>
+#include <functional>
+#include <optional>
 
 namespace uvv::test {
 
+// The 32-bit network-order value of an address given by its four parts.
+inline std::uint32_t networkAddress(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+    const std::uint8_t bytes[4] = {a, b, c, d};
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+// A message box or a Yes/No question as it was shown.
 struct ShownMessage {
     QString text;
     MessageIcon icon;
     QString caption;
+    bool operator==(const ShownMessage&) const = default;
 };
 
-// Records every box; answers questions and input boxes from queues (No / empty when empty).
+// An input box as it was shown.
+struct ShownInput {
+    QString title;
+    QString prompt;
+    QPoint offset;
+};
+
+// Records every box; answers questions and input boxes from queues (No / the empty text when the
+// queue is empty).
 class RecordingPrompts : public Prompts {
 public:
     void message(const QString& text, MessageIcon icon, const QString& caption) override {
-        messages.push_back({text, icon, caption});
+        messages.append({text, icon, caption});
     }
     bool askYesNo(const QString& text, MessageIcon icon, const QString& caption) override {
-        questions.push_back({text, icon, caption});
+        questions.append({text, icon, caption});
         if (answers.empty()) return false;
         const bool a = answers.front();
         answers.pop_front();
         return a;
     }
     QString inputText(const QString& title, const QString& prompt, QPoint offsetTwips) override {
-        inputs.push_back({prompt, MessageIcon::None, title});
-        inputOffsets.push_back(offsetTwips);
+        inputs.append({title, prompt, offsetTwips});
         if (inputAnswers.empty()) return QString();
         const QString a = inputAnswers.front();
         inputAnswers.pop_front();
         return a;
     }
 
-    std::vector<ShownMessage> messages;
-    std::vector<ShownMessage> questions;
-    std::vector<ShownMessage> inputs;
-    std::vector<QPoint> inputOffsets;
+    // The texts of the message boxes, in order.
+    QStringList texts() const {
+        QStringList out;
+        for (const ShownMessage& m : messages) out << m.text;
+        return out;
+    }
+    // Every box of any kind shown so far.
+    qsizetype boxesShown() const { return messages.size() + questions.size() + inputs.size(); }
+
+    QList<ShownMessage> messages;
+    QList<ShownMessage> questions;
+    QList<ShownInput> inputs;
     std::deque<bool> answers;
     std::deque<QString> inputAnswers;
 };
@@ -61,27 +91,78 @@ public:
     bool result = true;
 };
 
-// A resolver answering from tables; unknown names and addresses have no entry.
+// A resolver answering from tables and recording what it was asked; unknown names and addresses
+// have no entry, and dotted-decimal text resolves to itself as the system resolver does. Lookups
+// arrive on worker threads, so the record is guarded; fill the tables before the code under test
+// runs.
 class TableNameResolver : public NameResolver {
 public:
+    // A name with several addresses: the resolver answers with the first one.
+    void addHost(const QString& name, const QList<Ipv4Bytes>& addresses) {
+        QMutexLocker lock(&mutex_);
+        if (!addresses.isEmpty()) forward.insert(name, addresses.first());
+    }
+    // The primary name of an address (possibly empty).
+    void addName(const Ipv4Bytes& address, const QString& name) {
+        QMutexLocker lock(&mutex_);
+        reverse.insert(dotted(address), name);
+    }
+
     std::optional<Ipv4Bytes> hostByName(const QString& host) override {
-        ++forwardCalls;
-        const auto it = forward.find(host);
-        if (it == forward.end()) return std::nullopt;
-        return *it;
+        QMutexLocker lock(&mutex_);
+        forwardLookups_ << host;
+        const auto it = forward.constFind(host);
+        if (it != forward.constEnd()) return *it;
+        const QStringList parts = host.split(u'.');
+        if (parts.size() != 4) return std::nullopt;
+        Ipv4Bytes bytes{};
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            const uint value = parts[i].toUInt(&ok);
+            if (!ok || value > 255) return std::nullopt;
+            bytes[static_cast<size_t>(i)] = static_cast<std::uint8_t>(value);
+        }
+        return bytes;
     }
     std::optional<QString> hostByAddr(const Ipv4Bytes& address) override {
-        ++reverseCalls;
-        const QString key = QStringLiteral("%1.%2.%3.%4")
-                                .arg(address[0]).arg(address[1]).arg(address[2]).arg(address[3]);
-        const auto it = reverse.find(key);
-        if (it == reverse.end()) return std::nullopt;
+        const QString key = dotted(address);
+        std::function<void(const QString&)> hook;
+        {
+            QMutexLocker lock(&mutex_);
+            reverseLookups_ << key;
+            hook = whileReverse;
+        }
+        if (hook) hook(key);
+        QMutexLocker lock(&mutex_);
+        const auto it = reverse.constFind(key);
+        if (it == reverse.constEnd()) return std::nullopt;
         return *it;
     }
+
+    // The names asked for, in order.
+    QStringList forwardLookups() {
+        QMutexLocker lock(&mutex_);
+        return forwardLookups_;
+    }
+    // The addresses asked for (dotted text), in order.
+    QStringList reverseLookups() {
+        QMutexLocker lock(&mutex_);
+        return reverseLookups_;
+    }
+
     QMap<QString, Ipv4Bytes> forward;
     QMap<QString, QString> reverse;  // dotted address -> name
-    int forwardCalls = 0;
-    int reverseCalls = 0;
+    // Runs on the worker thread inside every reverse lookup, before the answer is looked up.
+    std::function<void(const QString& address)> whileReverse;
+
+private:
+    static QString dotted(const Ipv4Bytes& a) {
+        return QStringLiteral("%1.%2.%3.%4").arg(a[0]).arg(a[1]).arg(a[2]).arg(a[3]);
+    }
+
+    QMutex mutex_;
+    QStringList forwardLookups_;
+    QStringList reverseLookups_;
 };
 
 }  // namespace uvv::test

@@ -90,7 +90,7 @@ TEST_F(IcmpPagesWindowTest, MissingIcmpIsExplainedOnceAcrossPingAndTraceroute) {
     w.find<QPushButton>(QStringLiteral("PingStart"))->click();
     openTool(3, QStringLiteral("198.18.0.9"));
     w.find<QPushButton>(QStringLiteral("TRStartButton"))->click();
-    ASSERT_EQ(w.prompts.messages.size(), 1u);
+    ASSERT_EQ(w.prompts.messages.size(), 1);
     EXPECT_EQ(w.prompts.messages[0].text, w.icmp.unavailableReason());
     EXPECT_EQ(w.prompts.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(w.prompts.messages[0].caption, kAppTitle);
