@@ -1,7 +1,6 @@
 // The Ping, Traceroute and IP scanner pages over real ICMP sockets and the real system resolver,
 // run for a client in a network namespace behind two routers, with a real DNS server (nsd) whose
 // reverse zones name some of the addresses.
-#include "icmp/ui/IcmpPageFakes.h"
 
 #include "icmp/core/PingTraceroute.h"
 #include "icmp/ui/IpScannerPage.h"
@@ -10,6 +9,7 @@
 #include "icmp/ui/TraceroutePage.h"
 #include "platform/LinuxIcmpService.h"
 #include "platform/LinuxNameResolver.h"
+#include "support/FakeShell.h"
 #include "support/NetNamespace.h"
 #include "support/NsdServer.h"
 
@@ -96,25 +96,15 @@ public:
 private:
     template <class F>
     auto inClientView(F work) -> decltype(work()) {
-        std::optional<decltype(work())> result;
-        std::exception_ptr error;
-        std::thread worker([&] {
-            try {
-                client_.enterOnThisThread();
-                if (::unshare(CLONE_NEWNS) != 0) throw std::runtime_error("unshare mount namespace");
-                if (::mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) != 0)
-                    throw std::runtime_error("make mounts private");
-                const QByteArray from = resolvConf_.toLocal8Bit();
-                if (::mount(from.constData(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
-                    throw std::runtime_error(std::string("bind resolv.conf: ") + std::strerror(errno));
-                result.emplace(work());
-            } catch (...) {
-                error = std::current_exception();
-            }
+        return client_.within([&] {
+            if (::unshare(CLONE_NEWNS) != 0) throw std::runtime_error("unshare mount namespace");
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) != 0)
+                throw std::runtime_error("make mounts private");
+            const QByteArray from = resolvConf_.toLocal8Bit();
+            if (::mount(from.constData(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
+                throw std::runtime_error(std::string("bind resolv.conf: ") + std::strerror(errno));
+            return work();
         });
-        worker.join();
-        if (error) std::rethrow_exception(error);
-        return std::move(*result);
     }
 
     const NetNamespace& client_;
@@ -197,7 +187,7 @@ protected:
     std::unique_ptr<ClientIcmpService> icmp_;
     std::unique_ptr<ClientNameResolver> resolver_;
     std::unique_ptr<PingTraceroute> engine_;
-    test::PageShell shell;
+    test::FakeShell shell;
     PingTarget target;
     QGroupBox frame;
     QComboBox hostBox;

@@ -1,4 +1,5 @@
 #include "icmp/ui/IcmpPageFakes.h"
+#include "support/FakeShell.h"
 
 #include "app/core/AppInfo.h"
 #include "icmp/ui/IpScannerPage.h"
@@ -42,8 +43,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
 
-    PageShell shell;
-    PageResolver resolver;
+    FakeShell shell;
+    TableNameResolver resolver;
     QGroupBox frame;
     QComboBox hostBox;
     std::unique_ptr<IpScannerPage> page;
@@ -79,7 +80,7 @@ TEST_F(IpScannerPageTest, ChecksInputsInOrderAndFocusesTheFieldToCorrect) {
         EXPECT_FALSE(shell.state().StopRequested);
         EXPECT_TRUE(ui().IPScanStart->isEnabled());
     }
-    EXPECT_TRUE(resolver.lookups().isEmpty());
+    EXPECT_TRUE(resolver.reverseLookups().isEmpty());
     EXPECT_EQ(shell.endActivities, 0);
 }
 
@@ -112,7 +113,7 @@ TEST_F(IpScannerPageTest, AWholeRunOf256Addresses) {
     ASSERT_EQ(rows.size(), 256);
     EXPECT_EQ(rows.first(), QStringLiteral("10.0.0.0"));
     EXPECT_EQ(rows.last(), QStringLiteral("10.0.0.255"));
-    EXPECT_EQ(resolver.lookups().size(), 256);
+    EXPECT_EQ(resolver.reverseLookups().size(), 256);
 }
 
 TEST_F(IpScannerPageTest, RowsCarryTheNameOrNotFound) {

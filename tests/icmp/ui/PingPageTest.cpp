@@ -1,5 +1,6 @@
 #include "icmp/ScriptedIcmpService.h"
 #include "icmp/ui/IcmpPageFakes.h"
+#include "support/FakeShell.h"
 
 #include "app/core/AppInfo.h"
 #include "icmp/core/PingTraceroute.h"
@@ -50,8 +51,8 @@ protected:
         };
     }
 
-    PageShell shell;
-    PageResolver resolver;
+    FakeShell shell;
+    TableNameResolver resolver;
     ScriptedIcmpService icmp;
     PingTraceroute engine{icmp};
     PingTarget target;
@@ -86,7 +87,7 @@ TEST_F(PingPageTest, CountsOutOfRangeAreRefusedWithAMessage) {
         setInputs(QStringLiteral("198.18.0.9"), QString::fromLatin1(times));
         page->PingStart_Click();
         ASSERT_EQ(shell.prompts.messages.size(), 1) << times;
-        const PageMessage& m = shell.prompts.messages.first();
+        const ShownMessage& m = shell.prompts.messages.first();
         EXPECT_EQ(m.text, QStringLiteral("The 'Ping Times' Value Cannot Be Over 32,767 or Less "
                                          "Than 0. (0 = Infinite Times)"));
         EXPECT_EQ(m.icon, MessageIcon::Information);

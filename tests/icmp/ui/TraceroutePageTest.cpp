@@ -1,5 +1,6 @@
 #include "icmp/ScriptedIcmpService.h"
 #include "icmp/ui/IcmpPageFakes.h"
+#include "support/FakeShell.h"
 
 #include "app/core/AppInfo.h"
 #include "icmp/core/PingTraceroute.h"
@@ -37,8 +38,8 @@ protected:
         return out;
     }
 
-    PageShell shell;
-    PageResolver resolver;
+    FakeShell shell;
+    TableNameResolver resolver;
     ScriptedIcmpService icmp;
     PingTraceroute engine{icmp};
     PingTarget target;
@@ -69,7 +70,7 @@ TEST_F(TraceroutePageTest, TracesFromTimeToLiveTwoOnOneHandleUntilTheTargetAnswe
     EXPECT_EQ(icmp.opened, 1);
     EXPECT_EQ(icmp.closed, 1);
     // Only the target's own name was looked up.
-    EXPECT_EQ(resolver.lookups(), QStringList({"198.18.2.2"}));
+    EXPECT_EQ(resolver.reverseLookups(), QStringList({"198.18.2.2"}));
     EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Tracing Route To target.test")));
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
     EXPECT_TRUE(shell.state().StopRequested);
