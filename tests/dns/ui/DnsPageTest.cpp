@@ -1,4 +1,5 @@
-#include "DnsPageHarness.h"
+#include "CannedResolver.h"
+#include "support/FakeShell.h"
 
 #include "app/core/AppInfo.h"
 #include "dns/core/DnsAddressTool.h"
@@ -25,8 +26,8 @@ namespace uvv {
 namespace {
 
 using test::CannedResolver;
-using test::RecordingShell;
-using test::TableResolver;
+using test::FakeShell;
+using test::TableNameResolver;
 
 DnsRecord record(const QString& name, int type, int cls = 1) {
     DnsRecord r;
@@ -76,7 +77,7 @@ std::shared_ptr<DnsResponse> threeSections() {
 class DnsPageTest : public ::testing::Test {
 protected:
     DnsPageTest() {
-        names.hosts.insert(QStringLiteral("ns.example.test"), Ipv4Bytes{127, 0, 0, 53});
+        names.forward.insert(QStringLiteral("ns.example.test"), Ipv4Bytes{127, 0, 0, 53});
         frame.resize(450, 318);
         hostBox.setEditable(true);
         page = std::make_unique<DnsPage>(shell, &frame, &hostBox, resolver, tool);
@@ -112,9 +113,9 @@ protected:
         return out;
     }
 
-    RecordingShell shell;
+    FakeShell shell;
     CannedResolver resolver;
-    TableResolver names;
+    TableNameResolver names;
     DnsAddressTool tool{&names};
     QGroupBox frame;
     QComboBox hostBox;

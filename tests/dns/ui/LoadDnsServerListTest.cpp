@@ -1,4 +1,5 @@
-#include "DnsPageHarness.h"
+#include "CannedResolver.h"
+#include "support/FakeShell.h"
 
 #include "app/core/AppInfo.h"
 #include "dns/core/DnsAddressTool.h"
@@ -13,7 +14,7 @@ namespace uvv {
 namespace {
 
 using test::CannedResolver;
-using test::RecordingShell;
+using test::FakeShell;
 
 QStringList entries(const QComboBox& box) {
     QStringList out;
@@ -41,7 +42,7 @@ TEST(LoadDnsServerList, AddsStoredServersUpToTheFirstGapAfterTheRememberedOnes) 
         {{}, {{"DNSServer00", "   "}, {"DNSServer01", "198.18.0.2"}}, {"127.0.0.1"}},
     };
     for (const Case& c : cases) {
-        RecordingShell shell;
+        FakeShell shell;
         CannedResolver resolver;
         resolver.systemServers = {DnsAddressTool::TextToAddress("127.0.0.1")};
         QComboBox box;
@@ -63,7 +64,7 @@ TEST(LoadDnsServerList, AddsStoredServersUpToTheFirstGapAfterTheRememberedOnes) 
 }
 
 TEST(LoadDnsServerList, ReadsAtMostTwentyOneKeys) {
-    RecordingShell shell;
+    FakeShell shell;
     CannedResolver resolver;
     QComboBox box;
     QStringList keysRead;
@@ -76,7 +77,7 @@ TEST(LoadDnsServerList, ReadsAtMostTwentyOneKeys) {
 }
 
 TEST(LoadDnsServerList, FallsBackToTheMachinesServersInOrderThenToTheMessage) {
-    RecordingShell shell;
+    FakeShell shell;
     CannedResolver resolver;
     resolver.systemServers = {DnsAddressTool::TextToAddress("198.18.0.7"),
                               DnsAddressTool::TextToAddress("127.0.0.53")};
@@ -85,7 +86,7 @@ TEST(LoadDnsServerList, FallsBackToTheMachinesServersInOrderThenToTheMessage) {
     EXPECT_EQ(entries(box), (QStringList{"198.18.0.7", "127.0.0.53"}));
     EXPECT_EQ(box.currentText(), QStringLiteral("198.18.0.7"));
 
-    RecordingShell emptyShell;
+    FakeShell emptyShell;
     CannedResolver none;
     QComboBox emptyBox;
     emptyBox.setEditable(true);
