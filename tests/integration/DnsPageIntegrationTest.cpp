@@ -69,24 +69,21 @@ $TTL 3600
 class DnsPageIntegrationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!NsdServer::unavailableReason().isEmpty()) return;
         NsdServer::Options options;
         options.address = QString::fromLatin1(kServer);
-        server_ = new NsdServer({{QStringLiteral("example.test"), QString::fromLatin1(kZone)},
-                                 {QStringLiteral("4.18.198.in-addr.arpa"),
-                                  QString::fromLatin1(kReverseZone)}},
-                                options);
-        if (!server_->start()) startError_ = server_->error();
+        nsd_.start({{QStringLiteral("example.test"), QString::fromLatin1(kZone)},
+                    {QStringLiteral("4.18.198.in-addr.arpa"),
+                     QString::fromLatin1(kReverseZone)}},
+                   options);
     }
     static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
+        nsd_.stop();
     }
 
     void SetUp() override {
         if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
-        ASSERT_TRUE(startError_.isEmpty()) << startError_.toStdString();
+        ASSERT_TRUE(nsd_.startError().isEmpty()) << nsd_.startError().toStdString();
         // A resolver that reads no machine configuration: the server box starts empty.
         window = std::make_unique<WindowHarness>(QString(), [] {
             return std::make_unique<DnsResolver>(QStringLiteral("/nonexistent/resolv.conf"));
@@ -136,16 +133,12 @@ protected:
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
     }
 
-    static NsdServer* server_;
-    static QString startError_;
+    static inline test::SuiteNsd nsd_;
     std::unique_ptr<WindowHarness> window;
     QTreeWidget* table = nullptr;
     DnsPage* page = nullptr;
     QList<QStringList> details;
 };
-
-NsdServer* DnsPageIntegrationTest::server_ = nullptr;
-QString DnsPageIntegrationTest::startError_;
 
 TEST_F(DnsPageIntegrationTest, StartsWithoutServersAndSaysSo) {
     // The window was loaded with no stored servers and a resolver that knows none.

@@ -62,25 +62,22 @@ QString bigZone() {
 class DnsResolverIntegrationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!NsdServer::unavailableReason().isEmpty()) return;
         NsdServer::Options options;
         options.address = QStringLiteral("127.53.1.1");
-        server_ = new NsdServer({{QStringLiteral("example.test"), QString::fromLatin1(kZone)},
-                                 {QStringLiteral("2.0.192.in-addr.arpa"),
-                                  QString::fromLatin1(kReverseZone)},
-                                 {QStringLiteral("big.test"), bigZone()}},
-                                options);
-        if (!server_->start()) startError_ = server_->error();
+        nsd_.start({{QStringLiteral("example.test"), QString::fromLatin1(kZone)},
+                    {QStringLiteral("2.0.192.in-addr.arpa"),
+                     QString::fromLatin1(kReverseZone)},
+                    {QStringLiteral("big.test"), bigZone()}},
+                   options);
     }
     static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
+        nsd_.stop();
     }
     void SetUp() override {
         if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
             GTEST_SKIP() << reason.toStdString();
-        ASSERT_TRUE(startError_.isEmpty()) << startError_.toStdString();
-        resolver_.ServerAddress = server_->serverAddress();
+        ASSERT_TRUE(nsd_.startError().isEmpty()) << nsd_.startError().toStdString();
+        resolver_.ServerAddress = nsd_.server().serverAddress();
         resolver_.ServerPort = 53;
         resolver_.Timeout = 5000;
     }
@@ -91,13 +88,9 @@ protected:
         return response;
     }
 
-    static NsdServer* server_;
-    static QString startError_;
+    static inline test::SuiteNsd nsd_;
     DnsResolver resolver_;
 };
-
-NsdServer* DnsResolverIntegrationTest::server_ = nullptr;
-QString DnsResolverIntegrationTest::startError_;
 
 TEST_F(DnsResolverIntegrationTest, AddressRecordWithEveryCommonField) {
     auto r = query(QStringLiteral("www.example.test"), 1);

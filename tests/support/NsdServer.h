@@ -70,6 +70,29 @@ private:
     QString error_;
 };
 
+// One nsd shared by the tests of a suite: started from SetUpTestSuite, stopped from
+// TearDownTestSuite. Where nsd cannot run here it is never started, and each test skips with
+// NsdServer::unavailableReason(); a failure to start is kept in startError() for each test to
+// report.
+class SuiteNsd {
+public:
+    void start(QList<NsdZone> zones, NsdServer::Options options) {
+        if (!NsdServer::unavailableReason().isEmpty()) return;
+        server_ = std::make_unique<NsdServer>(std::move(zones), std::move(options));
+        if (!server_->start()) startError_ = server_->error();
+    }
+    void stop() {
+        server_.reset();
+        startError_.clear();
+    }
+    QString startError() const { return startError_; }
+    NsdServer& server() { return *server_; }
+
+private:
+    std::unique_ptr<NsdServer> server_;
+    QString startError_;
+};
+
 // Runs `call` on a thread that has entered the named network namespace (the caller's own namespace
 // when `netns` is empty), so that sockets it opens live there, and waits for it. False, without
 // running `call`, when the namespace cannot be entered.
