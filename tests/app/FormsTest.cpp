@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include "support/Fakes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -329,17 +331,8 @@ TEST(Icons, ProductPictureAndBannerKeepTheirShape) {
 
 // ---- About box ----
 
-class RecordingOpener : public DocumentOpener {
-public:
-    bool open(const QString& fileOrUrl) override {
-        opened << fileOrUrl;
-        return true;
-    }
-    QStringList opened;
-};
-
 TEST(AboutBoxForm, ShowsTitleVersionAndHomePage) {
-    RecordingOpener opener;
+    test::RecordingDocumentOpener opener;
     AboutBox box(&opener);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About DOD Uvazeza Vuvor"));
     EXPECT_TRUE(box.isModal());
@@ -357,7 +350,7 @@ TEST(AboutBoxForm, ShowsTitleVersionAndHomePage) {
 }
 
 TEST(AboutBoxForm, TheLinkGoesThroughTheDocumentOpenerAndOkCloses) {
-    RecordingOpener opener;
+    test::RecordingDocumentOpener opener;
     AboutBox box(&opener);
     box.show();
     auto* home = box.findChild<QLabel*>(QStringLiteral("HomePageLabel"));

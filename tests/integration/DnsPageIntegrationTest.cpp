@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QUdpSocket>
 
+#include "support/TableRows.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,10 +123,7 @@ protected:
         const DnsRecordList* lists[] = {&r.Answers, &r.Authority, &r.Additional};
         return lists[key.left(1).toInt() - 1]->Item(key.mid(2).toInt());
     }
-    QStringList rowTexts(int row) {
-        QTreeWidgetItem* item = table->topLevelItem(row);
-        return {item->text(0), item->text(1), item->text(2)};
-    }
+    QStringList rowTexts(int row) { return test::rowTexts(table, row); }
     void doubleClick(int row) {
         QTreeWidgetItem* item = table->topLevelItem(row);
         table->scrollToItem(item);

@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QTreeWidget>
 
+#include "support/TableRows.h"
+
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -172,12 +174,7 @@ protected:
         hostBox.setEditable(true);
     }
 
-    static QStringList row(QTreeWidget* table, int i) {
-        QStringList out;
-        const QTreeWidgetItem* item = table->topLevelItem(i);
-        for (int c = 0; c < table->columnCount(); ++c) out << item->text(c);
-        return out;
-    }
+    static QStringList row(QTreeWidget* table, int i) { return test::rowTexts(table, i); }
 
     static std::unique_ptr<RoutedChain> chain_;
     static std::unique_ptr<NsdServer> nsd_;

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "support/TableRows.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -102,11 +104,7 @@ protected:
         hostBox.setEditText(host);
         QTest::mouseClick(child<QPushButton>("DNSQuery"), Qt::LeftButton);
     }
-    QStringList row(int i) {
-        QTreeWidgetItem* item = table()->topLevelItem(i);
-        if (!item) return {};
-        return {item->text(0), item->text(1), item->text(2)};
-    }
+    QStringList row(int i) { return test::rowTexts(table(), i); }
     QStringList hostEntries() {
         QStringList out;
         for (int i = 0; i < hostBox.count(); ++i) out << hostBox.itemText(i);

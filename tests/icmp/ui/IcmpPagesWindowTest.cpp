@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "support/TableRows.h"
+
 #include <gtest/gtest.h>
 
 namespace uvv::test {
@@ -28,10 +30,7 @@ protected:
         w.find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(host);
     }
     QStringList row(const char* table, int i) {
-        QTreeWidget* t = w.find<QTreeWidget>(QString::fromLatin1(table));
-        QStringList out;
-        for (int c = 0; c < t->columnCount(); ++c) out << t->topLevelItem(i)->text(c);
-        return out;
+        return rowTexts(w.find<QTreeWidget>(QString::fromLatin1(table)), i);
     }
     int rows(const char* table) {
         return w.find<QTreeWidget>(QString::fromLatin1(table))->topLevelItemCount();

@@ -1,6 +1,5 @@
-#include "icmp/ScriptedIcmpService.h"
+#include "icmp/ui/EchoPageFixture.h"
 #include "icmp/ui/IcmpPageFakes.h"
-#include "support/FakeShell.h"
 
 #include "app/core/AppInfo.h"
 #include "icmp/core/PingTraceroute.h"
@@ -14,21 +13,19 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "support/TableRows.h"
+
 #include <gtest/gtest.h>
 
 namespace uvv::test {
 namespace {
 
-class PingPageTest : public ::testing::Test {
+class PingPageTest : public EchoPageFixture {
 protected:
     PingPageTest() {
-        shell.platform().resolver = &resolver;
-        shell.platform().icmp = &icmp;
-        frame.resize(450, 318);
         page = std::make_unique<PingPage>(shell, &frame, &hostBox, engine, target);
         resolver.reverse.insert(QStringLiteral("198.18.0.9"), QStringLiteral("far.test"));
         resolver.forward.insert(QStringLiteral("far.test"), Ipv4Bytes{198, 18, 0, 9});
-        hostBox.setEditable(true);
     }
 
     const Ui::PingPage& ui() const { return page->form(); }
@@ -37,12 +34,7 @@ protected:
         ui().PingTimes->setText(times);
         ui().PingDelay->setText(delay);
     }
-    QStringList row(int i) const {
-        QStringList out;
-        const QTreeWidgetItem* item = ui().PINGLV->topLevelItem(i);
-        for (int c = 0; c < 5; ++c) out << item->text(c);
-        return out;
-    }
+    QStringList row(int i) const { return rowTexts(ui().PINGLV, i); }
     // Presses Stop from inside the run once `sends` echoes have gone out.
     void stopAfterSends(int sends) {
         shell.onTick = [this, sends](int) {
@@ -51,13 +43,6 @@ protected:
         };
     }
 
-    FakeShell shell;
-    TableNameResolver resolver;
-    ScriptedIcmpService icmp;
-    PingTraceroute engine{icmp};
-    PingTarget target;
-    QGroupBox frame;
-    QComboBox hostBox;
     std::unique_ptr<PingPage> page;
 };
 

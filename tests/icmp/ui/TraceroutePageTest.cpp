@@ -1,6 +1,5 @@
-#include "icmp/ScriptedIcmpService.h"
+#include "icmp/ui/EchoPageFixture.h"
 #include "icmp/ui/IcmpPageFakes.h"
-#include "support/FakeShell.h"
 
 #include "app/core/AppInfo.h"
 #include "icmp/core/PingTraceroute.h"
@@ -13,17 +12,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "support/TableRows.h"
+
 #include <gtest/gtest.h>
 
 namespace uvv::test {
 namespace {
 
-class TraceroutePageTest : public ::testing::Test {
+class TraceroutePageTest : public EchoPageFixture {
 protected:
     TraceroutePageTest() {
-        shell.platform().resolver = &resolver;
-        shell.platform().icmp = &icmp;
-        hostBox.setEditable(true);
         resolver.forward.insert(QStringLiteral("target.test"), Ipv4Bytes{198, 18, 2, 2});
         resolver.reverse.insert(QStringLiteral("198.18.2.2"), QStringLiteral("target.test"));
         resolver.reverse.insert(QStringLiteral("198.18.1.2"), QStringLiteral("router.test"));
@@ -32,19 +30,8 @@ protected:
         return std::make_unique<TraceroutePage>(shell, &frame, &hostBox, engine, target);
     }
     static QStringList row(const TraceroutePage& page, int i) {
-        QStringList out;
-        const QTreeWidgetItem* item = page.form().TRLV->topLevelItem(i);
-        for (int c = 0; c < 4; ++c) out << item->text(c);
-        return out;
+        return rowTexts(page.form().TRLV, i);
     }
-
-    FakeShell shell;
-    TableNameResolver resolver;
-    ScriptedIcmpService icmp;
-    PingTraceroute engine{icmp};
-    PingTarget target;
-    QGroupBox frame;
-    QComboBox hostBox;
 };
 
 TEST_F(TraceroutePageTest, TracesFromTimeToLiveTwoOnOneHandleUntilTheTargetAnswers) {
