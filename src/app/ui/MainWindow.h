@@ -68,8 +68,6 @@ public:
 
     QString statusText() const;
     QPushButton* defaultButton() const { return defaultButton_; }
-    DnsResolver& dnsResolver() { return *dnsResolver_; }
-    DnsAddressTool& dnsAddressTool() { return *dnsAddressTool_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
