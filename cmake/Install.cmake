@@ -3,7 +3,7 @@
 # cap_net_raw to the installed program is opt-in (UVV_SETCAP).
 
 set(UVV_APP_ID dod-uvazeza-vuvor)
-set(UVV_APP_ICON_SVG ${PROJECT_SOURCE_DIR}/src/app/resources/icons/dod-uvazeza-vuvor.svg)
+set(UVV_APP_ICON_SVG ${PROJECT_SOURCE_DIR}/src/shell/ui/icons/dod-uvazeza-vuvor.svg)
 set(UVV_ICON_SIZES 16 32 48 64 128 256)
 
 if(TARGET dod-uvazeza-vuvor)
@@ -19,7 +19,7 @@ install(FILES ${UVV_APP_ICON_SVG}
         RENAME ${UVV_APP_ID}.svg)
 
 # Render the PNG sizes with a small Qt tool of ours (Qt's SVG image plugin does the drawing).
-add_executable(uvv_render_icon ${PROJECT_SOURCE_DIR}/src/app/resources/tools/RenderIcon.cpp)
+add_executable(uvv_render_icon ${PROJECT_SOURCE_DIR}/src/app/tools/RenderIcon.cpp)
 target_link_libraries(uvv_render_icon PRIVATE Qt6::Gui)
 set(UVV_ICON_PNGS)
 foreach(size IN LISTS UVV_ICON_SIZES)

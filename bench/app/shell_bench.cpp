@@ -1,7 +1,7 @@
 // Figures of the application shell: time from process start to the main window being shown,
 // CPU time spent by a 2-second PauseSeconds, and resident memory of the idle window.
-#include "app/core/Waits.h"
-#include "app/ui/ProductionPlatform.h"
+#include "shell/core/Waits.h"
+#include "app/ProductionPlatform.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,9 +2,9 @@
 // delay between them, through the real echo service and the page's waits. Prints the process's
 // user and system CPU time (getrusage) for the run, beside its wall-clock time.
 //   ping_cpu_bench [attempts] [delay-seconds]
-#include "app/core/Shell.h"
-#include "app/core/ShellState.h"
-#include "app/core/Waits.h"
+#include "shell/core/Shell.h"
+#include "shell/core/ShellState.h"
+#include "shell/core/Waits.h"
 #include "icmp/core/PingTraceroute.h"
 #include "icmp/ui/PingPage.h"
 #include "icmp/ui/PingTarget.h"

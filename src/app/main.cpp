@@ -1,6 +1,6 @@
 // DOD Uvazeza Vuvor: a desktop network-information suite.
-#include "app/core/SettingsStore.h"
-#include "app/ui/ProductionPlatform.h"
+#include "shell/core/SettingsStore.h"
+#include "app/ProductionPlatform.h"
 
 #include <QApplication>
 

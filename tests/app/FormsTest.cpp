@@ -1,7 +1,7 @@
 // The page forms of the TCP query and localhost pages, the About box and the icon resources.
-#include "app/core/AppInfo.h"
-#include "app/resources/Icons.h"
-#include "app/ui/AboutBox.h"
+#include "shell/core/AppInfo.h"
+#include "shell/ui/Icons.h"
+#include "app/AboutBox.h"
 #include "localinfo/ui/LocalInfoPageForm.h"
 #include "platform/Prompts.h"
 #include "tcpquery/ui/TcpQueryPages.h"

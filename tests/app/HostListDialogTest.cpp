@@ -1,5 +1,5 @@
 // The host list dialog driven through its form, with recorded input boxes and answers.
-#include "app/ui/HostListDialog.h"
+#include "app/HostListDialog.h"
 #include "support/Fakes.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "WindowHarness.h"
-#include "app/core/Activity.h"
-#include "app/core/ResultColumns.h"
-#include "app/core/Waits.h"
-#include "app/shell/ResultTable.h"
+#include "shell/core/Activity.h"
+#include "shell/core/ResultColumns.h"
+#include "shell/core/Waits.h"
+#include "shell/ui/ResultTable.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // codes, a server that never answers, and replies that are cut short or cannot be decoded.
 #include "WindowHarness.h"
 
-#include "app/core/AppInfo.h"
+#include "shell/core/AppInfo.h"
 #include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsResolver.h"
 #include "dns/core/RecordTexts.h"

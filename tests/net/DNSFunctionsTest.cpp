@@ -2,7 +2,7 @@
 #include "net/core/DNSFunctions.h"
 #include "support/FakeShell.h"
 
-#include "app/core/AppInfo.h"
+#include "shell/core/AppInfo.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

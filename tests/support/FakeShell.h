@@ -5,7 +5,7 @@
 // test fills in the other services.
 
 #include "Fakes.h"
-#include "app/core/Shell.h"
+#include "shell/core/Shell.h"
 #include "platform/Platform.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 
 #include "Fakes.h"
 #include "icmp/ScriptedIcmpService.h"
-#include "app/ui/MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <QDialog>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "PingTraceroute.h"
 
 #include "IcmpStatus.h"
-#include "app/core/Waits.h"
+#include "shell/core/Waits.h"
 #include "net/core/DNSFunctions.h"
 
 namespace uvv {

@@ -1,7 +1,7 @@
 #include "CommonWinsock.h"
 
-#include "app/core/AppInfo.h"
-#include "app/core/Shell.h"
+#include "shell/core/AppInfo.h"
+#include "shell/core/Shell.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 

@@ -1,9 +1,9 @@
 #include "DNSFunctions.h"
 
 #include "CommonWinsock.h"
-#include "app/core/AppInfo.h"
-#include "app/core/Shell.h"
-#include "app/core/Waits.h"
+#include "shell/core/AppInfo.h"
+#include "shell/core/Shell.h"
+#include "shell/core/Waits.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 

@@ -1,6 +1,6 @@
 #include "TcpQueryPages.h"
 
-#include "app/resources/Icons.h"
+#include "shell/ui/Icons.h"
 #include "ui_FingerPage.h"
 #include "ui_PortScannerPage.h"
 #include "ui_QuoteTimePage.h"

@@ -1,7 +1,7 @@
 #include "CannedResolver.h"
 #include "support/FakeShell.h"
 
-#include "app/core/AppInfo.h"
+#include "shell/core/AppInfo.h"
 #include "dns/core/DnsAddressTool.h"
 #include "dns/ui/DnsPage.h"
 

@@ -2,7 +2,7 @@
 // widgets, with a scripted echo service and a table resolver.
 #include "WindowHarness.h"
 
-#include "app/core/AppInfo.h"
+#include "shell/core/AppInfo.h"
 
 #include <QAction>
 #include <QComboBox>

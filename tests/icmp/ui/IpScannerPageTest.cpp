@@ -1,7 +1,7 @@
 #include "icmp/ui/IcmpPageFakes.h"
 #include "support/FakeShell.h"
 
-#include "app/core/AppInfo.h"
+#include "shell/core/AppInfo.h"
 #include "icmp/ui/IpScannerPage.h"
 
 #include <QApplication>

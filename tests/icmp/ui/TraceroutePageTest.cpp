@@ -1,7 +1,7 @@
 #include "icmp/ui/EchoPageFixture.h"
 #include "icmp/ui/IcmpPageFakes.h"
 
-#include "app/core/AppInfo.h"
+#include "shell/core/AppInfo.h"
 #include "icmp/core/PingTraceroute.h"
 #include "icmp/ui/PingTarget.h"
 #include "icmp/ui/TraceroutePage.h"

@@ -1,6 +1,6 @@
-#include "app/ui/HostListDialog.h"
+#include "app/HostListDialog.h"
 
-#include "app/core/AppInfo.h"
+#include "shell/core/AppInfo.h"
 #include "platform/Prompts.h"
 
 #include <QComboBox>

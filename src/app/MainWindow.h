@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/Shell.h"
-#include "app/core/ShellState.h"
+#include "shell/core/Shell.h"
+#include "shell/core/ShellState.h"
 #include "platform/Platform.h"
 
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "QtPlatform.h"
 
-#include "app/core/Twips.h"
+#include "shell/core/Twips.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 // The resize engine on a small window whose controls carry layout codes.
-#include "app/shell/LayoutEngine.h"
+#include "shell/ui/LayoutEngine.h"
 
 #include <QFrame>
 #include <QPushButton>

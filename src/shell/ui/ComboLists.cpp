@@ -1,6 +1,6 @@
-#include "app/shell/ComboLists.h"
+#include "shell/ui/ComboLists.h"
 
-#include "app/core/SettingsStore.h"
+#include "shell/core/SettingsStore.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
 #include "AboutBox.h"
 
-#include "app/core/AppInfo.h"
-#include "app/resources/Icons.h"
+#include "shell/core/AppInfo.h"
+#include "shell/ui/Icons.h"
 #include "platform/Prompts.h"
 #include "ui_AboutBox.h"
 

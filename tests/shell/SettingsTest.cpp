@@ -1,7 +1,7 @@
 // Loading and saving the page controls and the five lists through a real store file.
-#include "app/core/BuiltInServers.h"
-#include "app/core/SettingsStore.h"
-#include "app/shell/Settings.h"
+#include "shell/core/BuiltInServers.h"
+#include "shell/core/SettingsStore.h"
+#include "shell/ui/Settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/core/Waits.h"
+#include "shell/core/Waits.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,6 +1,6 @@
 // Remembered lists: what a tool adds, and how the lists are stored and restored.
-#include "app/core/SettingsStore.h"
-#include "app/shell/ComboLists.h"
+#include "shell/core/SettingsStore.h"
+#include "shell/ui/ComboLists.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/core/LayoutRules.h"
+#include "shell/core/LayoutRules.h"
 
 namespace uvv {
 

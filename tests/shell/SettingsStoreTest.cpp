@@ -1,6 +1,6 @@
 // The settings store: exact round trips of every kind of text, hand-edited files, and writes
 // that fail without harming the old file.
-#include "app/core/SettingsStore.h"
+#include "shell/core/SettingsStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "ResultTable.h"
 
-#include "app/core/ResultColumns.h"
-#include "app/core/Shell.h"
-#include "app/core/Twips.h"
+#include "shell/core/ResultColumns.h"
+#include "shell/core/Shell.h"
+#include "shell/core/Twips.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

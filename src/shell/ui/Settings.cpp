@@ -1,8 +1,8 @@
-#include "app/shell/Settings.h"
+#include "shell/ui/Settings.h"
 
-#include "app/core/BuiltInServers.h"
-#include "app/core/Numbers.h"
-#include "app/shell/ComboLists.h"
+#include "shell/core/BuiltInServers.h"
+#include "shell/core/Numbers.h"
+#include "shell/ui/ComboLists.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "app/shell/LayoutEngine.h"
+#include "shell/ui/LayoutEngine.h"
 
-#include "app/core/Numbers.h"
+#include "shell/core/Numbers.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/LayoutRules.h"
+#include "shell/core/LayoutRules.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // The fifteen layout codes as a table of cases.
-#include "app/core/LayoutRules.h"
+#include "shell/core/LayoutRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/core/AppInfo.h"
-#include "app/core/Numbers.h"
+#include "shell/core/AppInfo.h"
+#include "shell/core/Numbers.h"
 
 #include <gtest/gtest.h>
 

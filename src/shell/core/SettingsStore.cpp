@@ -1,7 +1,7 @@
-#include "app/core/SettingsStore.h"
+#include "shell/core/SettingsStore.h"
 
-#include "app/core/AppInfo.h"
-#include "app/core/Numbers.h"
+#include "shell/core/AppInfo.h"
+#include "shell/core/Numbers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/core/BuiltInServers.h"
+#include "shell/core/BuiltInServers.h"
 
 namespace uvv {
 
