@@ -1,5 +1,7 @@
 #include "LinuxIcmpService.h"
 
+#include "net/errors/SocketErrors.h"
+
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
 #include <linux/icmp.h>
@@ -78,14 +80,15 @@ std::optional<std::int32_t> statusOfError(std::uint8_t type, std::uint8_t code) 
     }
 }
 
+// The echo status of a failed send: the system error's socket code, then its ICMP status.
 std::int32_t statusOfErrno(int error) {
-    switch (error) {
-        case EMSGSIZE: return kStatusPacketTooBig;
-        case ENETUNREACH: case ENETDOWN: return kStatusNetUnreachable;
-        case EHOSTUNREACH: case EHOSTDOWN: return kStatusHostUnreachable;
-        case ENOBUFS: case ENOMEM: return kStatusNoResources;
-        case EACCES: return kStatusBadDestination;
-        case EINVAL: return kStatusBadRequest;
+    switch (SocketErrorCode(error)) {
+        case 10040: return kStatusPacketTooBig;                 // message too long
+        case 10050: case 10051: return kStatusNetUnreachable;   // network down or unreachable
+        case 10064: case 10065: return kStatusHostUnreachable;  // host down or unreachable
+        case 10055: return kStatusNoResources;                  // no buffer space
+        case 10013: return kStatusBadDestination;               // permission denied
+        case 10022: return kStatusBadRequest;                   // invalid argument
         default: return kStatusGeneralFailure;
     }
 }

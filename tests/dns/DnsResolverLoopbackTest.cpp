@@ -3,11 +3,13 @@
 #include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsErrors.h"
 #include "dns/core/DnsResolver.h"
+#include "platform/ResolverConfig.h"
 #include "DnsMessageBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTemporaryFile>
 
 #include <arpa/inet.h>
@@ -172,6 +174,30 @@ TEST(DnsResolverLoopback, SilentServerGetsRetriesThenTimesOut) {
     EXPECT_TRUE(eventually([&] { return server.udpQueries() == 3; })) << server.udpQueries();
 }
 
+// A port nobody listens on answers each send with a refusal; the query still waits out its whole
+// time-out for a late answer, then says it was refused rather than unanswered.
+TEST(DnsResolverLoopback, ClosedPortIsReportedAsRefusedAfterTheTimeOut) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    ::close(fd);
+
+    DnsResolver resolver;
+    resolver.ServerAddress = DnsAddressTool::TextToAddress(QStringLiteral("127.0.0.1"));
+    resolver.ServerPort = ntohs(local.sin_port);
+    resolver.Timeout = 600;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+    EXPECT_EQ(resolver.LastError, DnsError::ConnectionRefused);
+    EXPECT_GE(clock.elapsed(), 600);
+}
+
 TEST(DnsResolverLoopback, TruncatedAnswerIsAskedAgainOverTcp) {
     ScriptedServer server(
         [](const QByteArray& q) { return QList<QByteArray>{answerTo(q, 0x0200, 0, {})}; },
@@ -237,13 +263,22 @@ TEST(DnsResolver, SystemServersReadsTheNameserverLinesInOrder) {
     ASSERT_TRUE(file.open());
     file.write("# comment\nsearch example.test\nnameserver 198.18.0.53\n; nameserver 198.18.0.9\n"
                "nameserver   198.18.1.53  \nnameserver ::1\nnameserver 0.0.0.0\nnameserver bad\n"
-               "options ndots:1\n\tnameserver 127.0.0.53\nnameserver010.1.1.1\n");
+               "options ndots:1\n\tnameserver 127.0.0.53\nnameserver010.1.1.1\n"
+               "nameserver 198.18.2.53#inline comment\nnameserver 2001:db8::53\n");
     file.close();
     DnsResolver resolver(file.fileName());
     QStringList texts;
     for (DnsAddress a : resolver.SystemServers()) texts << DnsAddressTool::AddressToText(a);
     EXPECT_EQ(texts, (QStringList{QStringLiteral("198.18.0.53"), QStringLiteral("198.18.1.53"),
-                                  QStringLiteral("127.0.0.53")}));
+                                  QStringLiteral("127.0.0.53"), QStringLiteral("198.18.2.53")}));
+    // The localhost report reads the same file through the same reader, IPv6 entries included.
+    file.open();
+    EXPECT_EQ(ResolverConfigNameServers(QString::fromUtf8(file.readAll())),
+              (QStringList{QStringLiteral("198.18.0.53"), QStringLiteral("198.18.1.53"),
+                           QStringLiteral("::1"), QStringLiteral("0.0.0.0"), QStringLiteral("bad"),
+                           QStringLiteral("127.0.0.53"), QStringLiteral("198.18.2.53"),
+                           QStringLiteral("2001:db8::53")}));
+    file.close();
     EXPECT_TRUE(DnsResolver(file.fileName() + QStringLiteral(".missing")).SystemServers().isEmpty());
 }
 

@@ -34,7 +34,7 @@ using test::WindowHarness;
 
 constexpr const char* kServer = "127.53.4.1";
 // Loopback addresses where nothing listens, and where the test's own broken server answers.
-constexpr const char* kSilent = "127.53.4.99";
+constexpr const char* kClosed = "127.53.4.99";
 constexpr const char* kBroken = "127.53.4.2";
 
 const char* kZone = R"($ORIGIN example.test.
@@ -284,7 +284,7 @@ TEST_F(DnsPageIntegrationTest, FailuresEndInTheirMessageWithAnEmptyTable) {
         {"example.test", 1, "nowhere.example.test",
          "Could Not Get An Address For Server 'nowhere.example.test'"},
         {"", 1, kServer, "Please Specify A Domain or Hostname To Query For"},
-        {"www.example.test", 1, kSilent, "Query Failed: Timed out"},
+        {"www.example.test", 1, kClosed, "Query Failed: Connection refused"},
     };
     for (const Case& c : cases) {
         // A full table first, so that a failure visibly empties it.

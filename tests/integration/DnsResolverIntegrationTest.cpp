@@ -259,14 +259,15 @@ TEST_F(DnsResolverIntegrationTest, InternationalNameIsSentInAceForm) {
     EXPECT_EQ(DnsAddressTool::AddressToText(r->Answers.Item(1)->addr), QStringLiteral("192.0.2.77"));
 }
 
-TEST_F(DnsResolverIntegrationTest, SilentAddressTimesOutWithinTimeout) {
+TEST_F(DnsResolverIntegrationTest, ClosedAddressIsRefusedAtTheEndOfTheTimeout) {
     DnsResolver resolver;
     resolver.ServerAddress = DnsAddressTool::TextToAddress(QStringLiteral("127.53.1.99"));
     resolver.Timeout = 1500;
-    // Nothing listens there: the refusals are not an answer, so the query ends at its time-out.
+    // Nothing listens there: the refusals are not an answer, so the query waits out its time-out,
+    // then reports the refusal.
     auto r = resolver.Query(QStringLiteral("www.example.test"), 1, 1);
     EXPECT_FALSE(r);
-    EXPECT_EQ(resolver.LastError, DnsError::TimedOut);
+    EXPECT_EQ(resolver.LastError, DnsError::ConnectionRefused);
 }
 
 // A namespace of this test's own with its loopback up and one test address on it; removed again

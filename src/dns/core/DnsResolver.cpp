@@ -2,6 +2,8 @@
 
 #include "DnsErrors.h"
 #include "DnsWire.h"
+#include "net/errors/SocketErrors.h"
+#include "platform/ResolverConfig.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -25,24 +27,22 @@ using Clock = std::chrono::steady_clock;
 constexpr int kUdpAttempts = 3;
 constexpr int kMaxMessage = 65535;
 
+// The socket code of a system error, limited to the codes the DNS page has texts for (and the
+// few it reports by number); any other failure of the network layer reads as the network down.
 std::int32_t errnoToDnsError(int error) {
-    switch (error) {
-    case EADDRNOTAVAIL: return DnsError::AddressNotAvailable;
-    case ENETDOWN: return DnsError::NetworkDown;
-    case ENETUNREACH: return DnsError::NetworkUnreachable;
-    case ECONNABORTED: return DnsError::ConnectionAborted;
-    case ECONNRESET:
-    case EPIPE: return DnsError::ConnectionReset;
-    case ETIMEDOUT: return DnsError::TimedOut;
-    case ECONNREFUSED: return DnsError::ConnectionRefused;
-    case EHOSTUNREACH:
-    case EHOSTDOWN: return DnsError::HostUnreachable;
-    case EACCES:
-    case EPERM: return 10013;  // permission denied, e.g. a broadcast address or a firewall
-    case EMFILE:
-    case ENFILE: return 10024;  // too many open sockets
-    case ENOBUFS:
-    case ENOMEM: return 10055;  // no buffer space
+    switch (const std::int32_t code = SocketErrorCode(error)) {
+    case 10013:  // permission denied, e.g. a broadcast address or a firewall
+    case 10024:  // too many open sockets
+    case 10055:  // no buffer space
+    case DnsError::AddressNotAvailable:
+    case DnsError::NetworkDown:
+    case DnsError::NetworkUnreachable:
+    case DnsError::ConnectionAborted:
+    case DnsError::ConnectionReset:
+    case DnsError::TimedOut:
+    case DnsError::ConnectionRefused:
+    case DnsError::HostUnreachable: return code;
+    case 10064: return DnsError::HostUnreachable;  // host down
     default: return DnsError::NetworkDown;
     }
 }
@@ -91,7 +91,8 @@ sockaddr_in serverAddress(DnsAddress address, std::uint16_t port) {
 
 // Sends the query over UDP, again after each share of the time-out, and takes the first reply to
 // it. A refusal (ICMP port unreachable) does not end the wait: the server may come up, or the
-// refusal may belong to an earlier send, so the next attempt goes out on schedule.
+// refusal may belong to an earlier send, so the next attempt goes out on schedule. When the time
+// runs out after a refusal and no answer, the query was refused rather than left unanswered.
 std::int32_t exchangeUdp(const sockaddr_in& to, const QByteArray& query, Clock::time_point start,
                          Clock::time_point deadline, QByteArray* reply, bool* truncated) {
     Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
@@ -101,15 +102,17 @@ std::int32_t exchangeUdp(const sockaddr_in& to, const QByteArray& query, Clock::
 
     const auto interval = (deadline - start) / kUdpAttempts;
     int sent = 0;
+    bool refused = false;
     Clock::time_point nextSend = start;
     QByteArray buffer(kMaxMessage, Qt::Uninitialized);
     for (;;) {
         const auto now = Clock::now();
-        if (now >= deadline) return DnsError::TimedOut;
+        if (now >= deadline) return refused ? DnsError::ConnectionRefused : DnsError::TimedOut;
         if (sent < kUdpAttempts && now >= nextSend) {
-            if (::send(s.fd(), query.constData(), static_cast<size_t>(query.size()), 0) < 0 &&
-                errno != ECONNREFUSED && errno != EAGAIN && errno != EINTR)
-                return errnoToDnsError(errno);
+            if (::send(s.fd(), query.constData(), static_cast<size_t>(query.size()), 0) < 0) {
+                if (errno == ECONNREFUSED) refused = true;
+                else if (errno != EAGAIN && errno != EINTR) return errnoToDnsError(errno);
+            }
             ++sent;
             nextSend = now + interval;
         }
@@ -120,6 +123,7 @@ std::int32_t exchangeUdp(const sockaddr_in& to, const QByteArray& query, Clock::
         const ssize_t n = ::recv(s.fd(), buffer.data(), static_cast<size_t>(buffer.size()), 0);
         if (n < 0) {
             // Reading a refusal clears it; the loop then waits for the next send or the deadline.
+            if (errno == ECONNREFUSED) refused = true;
             if (errno == ECONNREFUSED || errno == EAGAIN || errno == EINTR) continue;
             return errnoToDnsError(errno);
         }
@@ -247,13 +251,11 @@ QList<DnsAddress> DnsResolver::SystemServers() {
     QList<DnsAddress> servers;
     QFile file(resolverConfigPath_);
     if (!file.open(QIODevice::ReadOnly)) return servers;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().simplified();
-        if (line.startsWith('#') || line.startsWith(';')) continue;
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() < 2 || words[0] != "nameserver") continue;
+    // Bounded: a resolver configuration is a few lines.
+    const QStringList entries = ResolverConfigNameServers(QString::fromUtf8(file.read(1 << 20)));
+    for (const QString& entry : entries) {
         in_addr address{};
-        if (::inet_pton(AF_INET, words[1].constData(), &address) != 1) continue;
+        if (::inet_pton(AF_INET, entry.toLatin1().constData(), &address) != 1) continue;
         if (address.s_addr != 0) servers.append(address.s_addr);
     }
     return servers;

@@ -1,8 +1,8 @@
 #include "net/core/DnsServerDiscovery.h"
 
+#include "platform/ResolverConfig.h"
 #include "platform/SystemFacts.h"
 
-#include <QRegularExpression>
 
 namespace uvv {
 
@@ -25,19 +25,7 @@ QString MergeServerLists(const QString& text) {
 }
 
 QString StaticNameServers(const QString& resolverConfigText) {
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    static const QRegularExpression commentStart(QStringLiteral("[#;]"));
-    QStringList servers;
-    const QStringList lines = resolverConfigText.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        // Comments start with '#' or ';' anywhere on the line.
-        QString content = line;
-        const qsizetype comment = content.indexOf(commentStart);
-        if (comment >= 0) content.truncate(comment);
-        const QStringList words = content.trimmed().split(blanks, Qt::SkipEmptyParts);
-        if (words.size() >= 2 && words.at(0) == QLatin1String("nameserver")) servers.append(words.at(1));
-    }
-    return servers.join(QLatin1Char(' '));
+    return ResolverConfigNameServers(resolverConfigText).join(QLatin1Char(' '));
 }
 
 QStringList GetConfiguredDnsServers(SystemFacts& facts) {
