@@ -57,13 +57,18 @@ class BenchShell : public Shell {
 public:
     BenchShell() { platform_.prompts = &prompts_; }
     void SetStatusText(const QString&) override {}
-    void ActivityTick() override {
+    void BeginActivity() override {
+        state_.Busy = true;
         state_.Idle = false;
+    }
+    void ActivityTick() override {
+        BeginActivity();
         PauseSeconds(0.05);
     }
     void EndActivity() override {
         PauseSeconds(0.08);
         state_.Idle = true;
+        state_.Busy = false;
     }
     void SelectCurrentButton() override {}
     int runModal(QDialog&) override { return QDialog::Rejected; }

@@ -1,27 +1,29 @@
 #include "MainWindow.h"
 
-#include "shell/core/AppInfo.h"
-#include "shell/core/ResultColumns.h"
-#include "shell/core/ToolCatalogue.h"
-#include "shell/core/Waits.h"
-#include "shell/ui/Icons.h"
-#include "shell/core/SettingsStore.h"
-#include "shell/ui/LayoutEngine.h"
-#include "shell/ui/ResultTable.h"
-#include "shell/ui/Settings.h"
 #include "app/AboutBox.h"
 #include "app/HostListDialog.h"
+#include "dns/core/DnsAddressTool.h"
+#include "dns/core/DnsResolver.h"
 #include "dns/ui/DnsPage.h"
 #include "icmp/core/PingTraceroute.h"
 #include "icmp/ui/IpScannerPage.h"
 #include "icmp/ui/PingPage.h"
 #include "icmp/ui/PingTarget.h"
 #include "icmp/ui/TraceroutePage.h"
-#include "localinfo/ui/LocalInfoPageForm.h"
-#include "tcpquery/ui/TcpQueryPages.h"
-#include "dns/core/DnsAddressTool.h"
-#include "dns/core/DnsResolver.h"
+#include "localinfo/ui/LocalInfoPage.h"
 #include "platform/Prompts.h"
+#include "shell/core/AppInfo.h"
+#include "shell/core/SettingsStore.h"
+#include "shell/core/Waits.h"
+#include "shell/ui/ComboLists.h"
+#include "shell/ui/Icons.h"
+#include "shell/ui/LayoutEngine.h"
+#include "shell/ui/Page.h"
+#include "shell/ui/ResultTable.h"
+#include "tcpquery/ui/FingerPage.h"
+#include "tcpquery/ui/PortScannerPage.h"
+#include "tcpquery/ui/QuoteTimePage.h"
+#include "tcpquery/ui/WhoisPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,13 +33,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTcpSocket>
 #include <QTime>
 #include <QTreeWidget>
-#include <QUdpSocket>
 
 #include "ui_MainWindow.h"
 
@@ -69,16 +68,6 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     connect(&clockTimer_, &QTimer::timeout, this, &VADIDArod::updateClock);
     clockTimer_.start(1000);
 
-    // Socket controls of the window; the query tools use ProjectWinsock.
-    projectWinsock_ = new QTcpSocket(this);
-    projectWinsock_->setObjectName(QStringLiteral("ProjectWinsock"));
-    portScanWinsock_ = new QTcpSocket(this);
-    portScanWinsock_->setObjectName(QStringLiteral("PortScanWinsock"));
-    dnsWinsock_ = new QUdpSocket(this);
-    dnsWinsock_->setObjectName(QStringLiteral("DNSWinsock"));
-    socketTimer_ = new QTimer(this);
-    socketTimer_->setObjectName(QStringLiteral("SocketTimer"));
-
     setLight(ui_->Act1, kOff);
     setLight(ui_->Act2, kOff);
 
@@ -90,12 +79,14 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     ui_->VAZORUzoza->setPixmap(icons::productPixmap(ui_->VAZORUzoza->size(), dpr));
     ui_->Banner->setPixmap(icons::bannerPixmap(ui_->Banner->size(), dpr));
 
-    // Tool bar: the action of position i selects tool i.
+    // Tool bar: the action of position i selects tool i. While a tool runs the tool bar is
+    // disabled and ignores clicks.
     for (int i = 1; i <= 13; ++i) {
         auto* action = findChild<QAction*>(QStringLiteral("ToolButton_%1").arg(i));
         if (!action) continue;
         action->setIcon(icons::toolIcon(i));
         connect(action, &QAction::triggered, this, [this, i] {
+            if (state_.Busy) return;
             SelectTool(i);
             SelectCurrentButton();
         });
@@ -116,88 +107,108 @@ QWidget* VADIDArod::frame(int page) const {
 }
 
 void VADIDArod::setupPages() {
-    // Each page's controls come from its module's form, applied onto its frame.
+    // Each page puts its module's form onto its frame; the list is in tool-bar order.
     QComboBox* host = ui_->HostNameBox;
-    new DnsPage(*this, frame(1), host, *dnsResolver_, *dnsAddressTool_, this);
-    new IpScannerPage(*this, frame(2), host, this);
-    new TraceroutePage(*this, frame(3), host, *echoEngine_, *pingTarget_, this);
-    new PingPage(*this, frame(4), host, *echoEngine_, *pingTarget_, this);
-    setupWhoisPage(frame(5));
-    setupFingerPage(frame(6));
-    setupPortScannerPage(frame(7));
-    setupQuoteTimePage(frame(8));
-    setupLocalInfoPage(frame(9));
+    pages_ = {
+        new DnsPage(*this, frame(1), host, *dnsResolver_, *dnsAddressTool_, this),
+        new IpScannerPage(*this, frame(2), host, this),
+        new TraceroutePage(*this, frame(3), host, *echoEngine_, *pingTarget_, this),
+        new PingPage(*this, frame(4), host, *echoEngine_, *pingTarget_, this),
+        new WhoisPage(*this, frame(5), this),
+        new FingerPage(*this, frame(6), this),
+        new PortScannerPage(*this, frame(7), this),
+        new QuoteTimePage(*this, frame(8), this),
+        new LocalInfoPage(*this, frame(9), this),
+    };
+    for (Page* page : pages_) {
+        const PageEntry& entry = page->entry();
+        if (auto* action = findChild<QAction*>(QStringLiteral("ToolButton_%1").arg(entry.index))) {
+            action->setText(entry.toolTip);
+            action->setToolTip(entry.toolTip);
+        }
+    }
+}
+
+Page* VADIDArod::page(int index) const {
+    for (Page* p : pages_)
+        if (p->entry().index == index) return p;
+    return nullptr;
+}
+
+Page* VADIDArod::pageWithKey(const QString& key) const {
+    for (Page* p : pages_)
+        if (p->entry().key == key) return p;
+    return nullptr;
 }
 
 void VADIDArod::manageHosts() {
-    HostListDialog dialog(*services_.platform.prompts,
-                          {ui_->HostNameBox, findChild<QComboBox*>(QStringLiteral("DNSServer")),
-                           findChild<QComboBox*>(QStringLiteral("WhoisServer")),
-                           findChild<QComboBox*>(QStringLiteral("QODServer")),
-                           findChild<QComboBox*>(QStringLiteral("TimeServer"))},
-                          this);
+    std::array<QComboBox*, HostListDialog::kRows> boxes{ui_->HostNameBox};
+    for (Page* p : pages_)
+        for (const RememberedList& list : p->rememberedLists())
+            if (list.row >= 0 && list.row < HostListDialog::kRows)
+                boxes[static_cast<size_t>(list.row)] = list.box;
+    HostListDialog dialog(*services_.platform.prompts, boxes, this);
     runModal(dialog);
 }
 
 // The window's load sequence.
 void VADIDArod::load() {
-    SetStatusText(QStringLiteral("DNS Utility"));
-    static_cast<QGroupBox*>(frame(1))->setTitle(QStringLiteral("DNS Utility"));
-    state_.CurrentTool = QStringLiteral("DNS");
-    ui_->HostNameBoxLabel->raise();
-    ui_->HostNameBox->raise();
-    layout_->reset();
     dnsResolver_ = services_.makeDnsResolver ? services_.makeDnsResolver()
                                              : std::make_unique<DnsResolver>();
     dnsAddressTool_ = std::make_unique<DnsAddressTool>(services_.platform.resolver);
     echoEngine_ = std::make_unique<PingTraceroute>(*services_.platform.icmp);
     pingTarget_ = std::make_unique<PingTarget>();
     setupPages();
-    if (auto* progress = findChild<QProgressBar*>(QStringLiteral("TOProgress")))
-        progress->setValue(progress->maximum());
+    // The first page is set up before the stored page is chosen.
+    const PageEntry& first = page(1)->entry();
+    SetStatusText(first.caption);
+    static_cast<QGroupBox*>(frame(1))->setTitle(first.caption);
+    state_.CurrentTool = first.key;
+    ui_->HostNameBoxLabel->raise();
+    ui_->HostNameBox->raise();
+    layout_->reset();
     SetupResultColumns();
-    for (int page = 1; page <= 9; ++page) {
-        frame(page)->setProperty("Tag", QStringLiteral("R"));
-        frame(page)->setVisible(page == 1);
+    for (int index = 1; index <= 9; ++index) {
+        frame(index)->setProperty("Tag", QStringLiteral("R"));
+        frame(index)->setVisible(index == 1);
     }
     settings_ = std::make_unique<SettingsStore>(services_.platform.settingsFile);
-    LoadSettings(this, *settings_);
-    LoadDnsServerList(
-        *this, findChild<QComboBox*>(QStringLiteral("DNSServer")),
-        [this](const QString& key) { return ReadSetting(*settings_, key, QString()); },
-        *dnsResolver_);
-    if (auto* ttl = findChild<QComboBox*>(QStringLiteral("PacketTTL"))) {
-        ttl->clear();
-        for (int i = 1; i <= 255; ++i) ttl->addItem(QString::number(i));
-        ttl->setCurrentIndex(254);
-    }
+    LoadComboList(ui_->HostNameBox, *settings_, QStringLiteral("Host"), QString());
+    for (Page* p : pages_) p->loadSettings(*settings_);
     QApplication::restoreOverrideCursor();
     SelectTool(ReadLastButton(*settings_));
 }
 
 void VADIDArod::SelectTool(int index) {
-    const std::optional<ToolEntry> entry = ToolCatalogue(index);
-    if (!entry) return;
+    Page* selected = page(index);
+    if (selected == nullptr && index != 11 && index != 13) return;
     if (index == 9) SetupResultColumns();
-    if (!entry->key.isEmpty()) state_.CurrentTool = entry->key;
-    state_.LastButton = entry->lastButton;
-    if (isPageIndex(index)) {
+    QString caption;
+    if (selected != nullptr) {
+        const PageEntry& entry = selected->entry();
+        caption = entry.caption;
+        state_.CurrentTool = entry.key;
+        state_.LastButton = entry.lastButton;
         if (defaultButton_) defaultButton_->setDefault(false);
-        defaultButton_ = findChild<QPushButton*>(entry->enterButton);
+        defaultButton_ = selected->enterButton();
         if (defaultButton_) defaultButton_->setDefault(true);
     } else if (index == 11) {
+        caption = QStringLiteral("About This Application");
+        state_.LastButton = 1;
         AboutBox about(services_.platform.documents, this);
         runModal(about);
-    } else if (index == 13) {
+    } else {
+        caption = QStringLiteral("Load The Help File");
+        state_.LastButton = 1;
         OpenHelpFile();
     }
-    SetStatusText(entry->caption);
-    if (!isPageIndex(index)) return;
+    SetStatusText(caption);
+    if (selected == nullptr) return;
 
-    for (int page = 1; page <= 9; ++page) frame(page)->setVisible(page == index);
-    if (auto* box = qobject_cast<QGroupBox*>(frame(index))) box->setTitle(entry->caption);
+    for (int i = 1; i <= 9; ++i) frame(i)->setVisible(i == index);
+    if (auto* box = qobject_cast<QGroupBox*>(frame(index))) box->setTitle(caption);
 
-    if (entry->hostInFront) {
+    if (selected->entry().hostInFront) {
         ui_->HostNameBoxLabel->raise();
         ui_->HostNameBox->raise();
     } else {
@@ -212,24 +223,22 @@ void VADIDArod::SelectTool(int index) {
         ui_->HostNameBox->setToolTip(QStringLiteral("The Hostname of Remote Machine"));
     }
     SetupResultColumns();
-    // [localinfo] page 9 refreshes its report at once.
+    selected->selected();
 }
 
 void VADIDArod::SelectCurrentButton() {
-    for (int page = 1; page <= 9; ++page) {
-        if (!frame(page)->isVisibleTo(this)) continue;
-        const std::optional<ToolEntry> entry = ToolCatalogue(page);
-        if (auto* button = findChild<QPushButton*>(entry->enterButton);
-            button && button->isEnabled())
+    for (Page* p : pages_) {
+        if (!frame(p->entry().index)->isVisibleTo(this)) continue;
+        if (QPushButton* button = p->enterButton(); button && button->isEnabled())
             button->setFocus(Qt::OtherFocusReason);
         return;
     }
 }
 
 void VADIDArod::SetupResultColumns() {
-    const QString tableName = ResultTableName(state_.CurrentTool);
-    if (tableName.isEmpty()) return;
-    ApplyResultColumns(findChild<QTreeWidget*>(tableName), state_.CurrentTool);
+    Page* current = pageWithKey(state_.CurrentTool);
+    if (current == nullptr || current->resultTable() == nullptr) return;
+    ApplyResultColumns(current->resultTable(), current->tableLayout());
 }
 
 void VADIDArod::OpenHelpFile() {
@@ -250,7 +259,15 @@ void VADIDArod::setLight(QWidget* light, const QColor& color) {
     light->setPalette(palette);
 }
 
+void VADIDArod::BeginActivity() {
+    state_.Busy = true;
+    state_.Idle = false;
+    ui_->SaveToFile->setEnabled(false);
+    ui_->RUDAvudEru->setEnabled(false);
+}
+
 void VADIDArod::ActivityTick() {
+    state_.Busy = true;
     state_.Idle = false;
     ui_->SaveToFile->setEnabled(false);
     ui_->RUDAvudEru->setEnabled(false);
@@ -273,6 +290,7 @@ void VADIDArod::EndActivity() {
     ui_->Act1->repaint();
     ui_->Act2->repaint();
     state_.Idle = true;
+    state_.Busy = false;
     ui_->RUDAvudEru->setEnabled(true);
     ui_->SaveToFile->setEnabled(true);
     SelectCurrentButton();
@@ -324,12 +342,12 @@ void VADIDArod::closeEvent(QCloseEvent* event) {
 void VADIDArod::shutDown() {
     shutDown_ = true;
     clockTimer_.stop();
-    for (QAbstractSocket* socket :
-         {static_cast<QAbstractSocket*>(projectWinsock_), static_cast<QAbstractSocket*>(portScanWinsock_),
-          static_cast<QAbstractSocket*>(dnsWinsock_)}) {
-        if (socket->state() != QAbstractSocket::UnconnectedState) socket->abort();
-    }
-    SaveSettings(this, state_.LastButton, *settings_);
+    // Each page closes its open sockets and ends its run.
+    for (Page* p : pages_) p->stopRun();
+    settings_->write(QStringLiteral("Settings"), QStringLiteral("LastButton"),
+                     QString::number(state_.LastButton));
+    SaveComboList(ui_->HostNameBox, *settings_, QStringLiteral("Host"));
+    for (Page* p : pages_) p->saveSettings(*settings_);
     const QString failure = settings_->flush();
     if (!failure.isEmpty() && services_.platform.prompts)
         services_.platform.prompts->message(failure, MessageIcon::Exclamation, kAppTitle);

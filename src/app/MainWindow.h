@@ -10,13 +10,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QComboBox;
 class QPushButton;
-class QTcpSocket;
-class QTreeWidget;
-class QUdpSocket;
 
 namespace Ui {
 class VADIDArod;
@@ -27,6 +25,7 @@ namespace uvv {
 class DnsResolver;
 class DnsAddressTool;
 class LayoutEngine;
+class Page;
 class PingTraceroute;
 class SettingsStore;
 struct PingTarget;
@@ -43,7 +42,8 @@ struct AppServices {
 };
 
 // The main window: tool bar, nine tool pages, shared controls and status bar. It owns the state
-// the tools share and implements the shell every page is given.
+// the tools share and implements the shell every page is given; it keeps the pages in a list and
+// asks them, and knows none of their controls.
 class VADIDArod : public QMainWindow, public Shell {
     Q_OBJECT
 
@@ -53,6 +53,7 @@ public:
 
     // Shell
     void SetStatusText(const QString& text) override;
+    void BeginActivity() override;
     void ActivityTick() override;
     void EndActivity() override;
     void SelectCurrentButton() override;
@@ -68,6 +69,8 @@ public:
 
     QString statusText() const;
     QPushButton* defaultButton() const { return defaultButton_; }
+    // The page at a tool-bar index 1..9, or nullptr.
+    Page* page(int index) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,6 +80,8 @@ protected:
 
 private:
     void setupPages();
+    // The page whose tool key is `key`, or nullptr.
+    Page* pageWithKey(const QString& key) const;
     void manageHosts();
     void load();
     void shutDown();
@@ -93,13 +98,11 @@ private:
     std::unique_ptr<LayoutEngine> layout_;
     std::unique_ptr<PingTraceroute> echoEngine_;
     std::unique_ptr<PingTarget> pingTarget_;
+    // The nine pages in tool-bar order; each is a child of the window.
+    std::vector<Page*> pages_;
     std::array<QLabel*, 3> statusPanels_{};
     QTimer clockTimer_;
     QPushButton* defaultButton_ = nullptr;
-    QTcpSocket* projectWinsock_ = nullptr;
-    QTcpSocket* portScanWinsock_ = nullptr;
-    QUdpSocket* dnsWinsock_ = nullptr;
-    QTimer* socketTimer_ = nullptr;
     bool shutDown_ = false;
 };
 

@@ -51,8 +51,8 @@ QString QtPrompts::inputText(const QString& title, const QString& prompt, QPoint
     // The prompt may carry outside text: keep Qt from reading it as rich text.
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     if (parent) {
-        const QPoint offset(static_cast<int>(std::lround(twipsToPixels(offsetTwips.x()))),
-                            static_cast<int>(std::lround(twipsToPixels(offsetTwips.y()))));
+        const QPoint offset(twipsToWholePixels(offsetTwips.x()),
+                            twipsToWholePixels(offsetTwips.y()));
         dialog.move(parent->frameGeometry().topLeft() + offset);
     }
     if (dialog.exec() != QDialog::Accepted) return QString();

@@ -2,9 +2,12 @@
 #include "shell/core/AppInfo.h"
 #include "shell/ui/Icons.h"
 #include "app/AboutBox.h"
-#include "localinfo/ui/LocalInfoPageForm.h"
+#include "localinfo/ui/LocalInfoPage.h"
 #include "platform/Prompts.h"
-#include "tcpquery/ui/TcpQueryPages.h"
+#include "tcpquery/ui/FingerPage.h"
+#include "tcpquery/ui/PortScannerPage.h"
+#include "tcpquery/ui/QuoteTimePage.h"
+#include "tcpquery/ui/WhoisPage.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +22,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include "support/FakeShell.h"
 #include "support/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +46,7 @@ struct Control {
     const char* tag;
 };
 
-struct Page {
+struct PageForm {
     const char* title;
     std::function<void(QWidget*)> setup;
     std::vector<Control> controls;
@@ -51,10 +55,21 @@ struct Page {
 
 constexpr const char* kFrame = "UtilFrame";
 
-std::vector<Page> pages() {
+test::FakeShell& shell() {
+    static test::FakeShell s;
+    return s;
+}
+
+// Puts a page controller, and with it the page's form, onto a frame; the frame owns both.
+template <class P>
+void setupPage(QWidget* frame) {
+    new P(shell(), frame, frame);
+}
+
+std::vector<PageForm> pages() {
     return {
         {"Whois Utility",
-         setupWhoisPage,
+         setupPage<WhoisPage>,
          {
              {"Frame3", "QGroupBox", kFrame, "", "", ""},
              {"WhoisDomain", "QLineEdit", "Frame3", "", "Specify Domain To Query", ""},
@@ -64,7 +79,7 @@ std::vector<Page> pages() {
          },
          {"Whois Server To Query:", "Domain To Query For: "}},
         {"Finger Utility",
-         setupFingerPage,
+         setupPage<FingerPage>,
          {
              {"FingerButton", "QPushButton", kFrame, "&Finger User", "Start The Finger Operation", "WT"},
              {"FingerText", "QPlainTextEdit", kFrame, "", "Finger Results", "R"},
@@ -74,7 +89,7 @@ std::vector<Page> pages() {
          },
          {}},
         {"Port Scanner Utility",
-         setupPortScannerPage,
+         setupPage<PortScannerPage>,
          {
              {"Frame6", "QGroupBox", kFrame, "", "", ""},
              {"TOProgress", "QProgressBar", "Frame6", "", "Timeout Indicator", ""},
@@ -93,7 +108,7 @@ std::vector<Page> pages() {
          },
          {"Timeout", "To", "Scan Port Numbers "}},
         {"Quote of the Day / Time Query",
-         setupQuoteTimePage,
+         setupPage<QuoteTimePage>,
          {
              {"Frame4", "QGroupBox", kFrame, "Quote of the Day (QoD)", "", "R"},
              {"GetQOD", "QPushButton", "Frame4", "", "Get Qoute Of The Day", ""},
@@ -114,7 +129,7 @@ std::vector<Page> pages() {
          },
          {"QoD Server To Query:", "UTC Time Value Returned:", "Time Server To Query:"}},
         {"Localhost Information (Your Machine)",
-         setupLocalInfoPage,
+         setupPage<LocalInfoPage>,
          {
              {"NetBiosButton", "QPushButton", kFrame, "&NetBIOS",
               "Retrieve NetBIOS Information For A Certain Machine", "WL2NH"},
@@ -157,7 +172,7 @@ protected:
         return frame_->findChild<QWidget*>(QString::fromLatin1(name));
     }
 
-    Page page_;
+    PageForm page_;
     std::unique_ptr<QGroupBox> frame_;
 };
 
@@ -231,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageFormTest, ::testing::Range(0, 5));
 
 TEST(PortScannerForm, LocalScanIsChosenAndTheRemoteHostBoxIsOff) {
     QGroupBox frame;
-    setupPortScannerPage(&frame);
+    setupPage<PortScannerPage>(&frame);
     auto* local = frame.findChild<QRadioButton*>(QStringLiteral("ScanLocalPorts"));
     auto* remote = frame.findChild<QRadioButton*>(QStringLiteral("ScanRemotePorts"));
     auto* host = frame.findChild<QLineEdit*>(QStringLiteral("PortScanIP"));
@@ -247,7 +262,7 @@ TEST(PortScannerForm, LocalScanIsChosenAndTheRemoteHostBoxIsOff) {
 
 TEST(QuoteTimeForm, QueryButtonsShowAPicture) {
     QGroupBox frame;
-    setupQuoteTimePage(&frame);
+    setupPage<QuoteTimePage>(&frame);
     for (const char* name : {"GetQOD", "GetTime"}) {
         auto* button = frame.findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;

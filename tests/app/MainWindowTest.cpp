@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 #include "shell/core/Activity.h"
 #include "shell/core/ResultColumns.h"
+#include "shell/ui/Page.h"
 #include "shell/core/Waits.h"
 #include "shell/ui/ResultTable.h"
 
@@ -161,22 +162,26 @@ TEST(MainWindow, DoubleClickOnTheProductPictureOpensTheHomePage) {
 }
 
 TEST(ResultColumns, UnitsRoundHalfToEvenAndScaleEachColumn) {
-    auto widths = [](const char* key, double w) {
+    WindowHarness h;
+    auto widths = [&](int page, double w) {
         std::vector<double> out;
-        for (const auto& c : ResultColumnsFor(QString::fromLatin1(key), w)) out.push_back(c.widthTwips);
+        for (const auto& c : ResultColumnWidths(h.window().page(page)->tableLayout(), w))
+            out.push_back(c.widthTwips);
         return out;
     };
-    EXPECT_EQ(widths("Ping", 1350), (std::vector<double>{400, 150, 200, 150, 600}));
-    EXPECT_EQ(widths("DNS", 1300), (std::vector<double>{500, 150, 550}));
-    EXPECT_EQ(widths("IP Scanner", 1350), (std::vector<double>{400, 1000}));
-    EXPECT_EQ(widths("Traceroute", 1350), (std::vector<double>{150, 400, 150, 1000}));
-    EXPECT_EQ(widths("Port Scanner", 1350), (std::vector<double>{200, 200, 1500}));
-    EXPECT_EQ(widths("LocalInfo", 1350), (std::vector<double>{500, 1500}));
+    EXPECT_EQ(widths(4, 1350), (std::vector<double>{400, 150, 200, 150, 600}));
+    EXPECT_EQ(widths(1, 1300), (std::vector<double>{500, 150, 550}));
+    EXPECT_EQ(widths(2, 1350), (std::vector<double>{400, 1000}));
+    EXPECT_EQ(widths(3, 1350), (std::vector<double>{150, 400, 150, 1000}));
+    EXPECT_EQ(widths(7, 1350), (std::vector<double>{200, 200, 1500}));
+    EXPECT_EQ(widths(9, 1350), (std::vector<double>{500, 1500}));
     // (1180 - 100) / 12 = 90; (1192 - 100) / 12 = 91; ties: (1138-100)/12 = 86.5 -> 86.
-    EXPECT_EQ(widths("DNS", 1138), (std::vector<double>{430, 129, 473}));
-    EXPECT_EQ(widths("DNS", 1150), (std::vector<double>{440, 132, 484}));  // 87.5 -> 88
-    for (const char* key : {"Whois", "Finger", "QOD", "Time"})
-        EXPECT_TRUE(widths(key, 1350).empty()) << key;
+    EXPECT_EQ(widths(1, 1138), (std::vector<double>{430, 129, 473}));
+    EXPECT_EQ(widths(1, 1150), (std::vector<double>{440, 132, 484}));  // 87.5 -> 88
+    for (int page : {5, 6, 8}) {
+        EXPECT_TRUE(widths(page, 1350).empty()) << page;
+        EXPECT_EQ(h.window().page(page)->resultTable(), nullptr) << page;
+    }
 }
 
 TEST(MainWindow, PageSwitchRebuildsTheTableColumnsFromItsWidth) {

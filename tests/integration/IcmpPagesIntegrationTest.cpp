@@ -232,7 +232,7 @@ TEST_F(IcmpPagesIntegrationTest, PingToASilentAddressTimesOut) {
               QStringList({RoutedChain::kSilent, "0", "0", "255", "Request Timed Out"}));
 }
 
-TEST_F(IcmpPagesIntegrationTest, TracerouteListsTheSecondRouterThenTheTarget) {
+TEST_F(IcmpPagesIntegrationTest, TracerouteListsEachRouterFromTheFirstThenTheTarget) {
     TraceroutePage page(shell, &frame, &hostBox, *engine_, target);
     page.form().ResolveHosts->setChecked(true);
     hostBox.setEditText(QStringLiteral("target.chain.test"));
@@ -242,16 +242,23 @@ TEST_F(IcmpPagesIntegrationTest, TracerouteListsTheSecondRouterThenTheTarget) {
     EXPECT_EQ(target.TargetAddress, QString::fromLatin1(RoutedChain::kTarget));
     EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Tracing Route To target.chain.test")));
     QTreeWidget* table = page.form().TRLV;
-    ASSERT_EQ(table->topLevelItemCount(), 2);
-    const QStringList hop = row(table, 0);
-    const QStringList end = row(table, 1);
-    EXPECT_EQ(hop[0], QStringLiteral("01"));
-    EXPECT_EQ(hop[1], QString::fromLatin1(RoutedChain::kR2Near));
-    EXPECT_EQ(hop[3], QStringLiteral("r2.chain.test"));
-    EXPECT_EQ(end[0], QStringLiteral("02"));
+    ASSERT_EQ(table->topLevelItemCount(), 3);
+    const QStringList first = row(table, 0);
+    const QStringList second = row(table, 1);
+    const QStringList end = row(table, 2);
+    // The client's own gateway answers the first probe; it has no name.
+    EXPECT_EQ(first[0], QStringLiteral("01"));
+    EXPECT_EQ(first[1], QString::fromLatin1(RoutedChain::kR1Near));
+    EXPECT_EQ(first[3], QStringLiteral("Not Found"));
+    EXPECT_EQ(second[0], QStringLiteral("02"));
+    EXPECT_EQ(second[1], QString::fromLatin1(RoutedChain::kR2Near));
+    EXPECT_EQ(second[3], QStringLiteral("r2.chain.test"));
+    EXPECT_EQ(end[0], QStringLiteral("03"));
     EXPECT_EQ(end[1], QString::fromLatin1(RoutedChain::kTarget));
     EXPECT_EQ(end[3], QStringLiteral("target.chain.test"));
-    for (const QStringList& r : {hop, end}) {
+    // Packets through the first router are held there; its own answer is not.
+    EXPECT_LT(first[2].toInt(), kDelayMs);
+    for (const QStringList& r : {second, end}) {
         EXPECT_GE(r[2].toInt(), kDelayMs) << r[1].toStdString();
         EXPECT_LE(r[2].toInt(), kDelayMs + 5) << r[1].toStdString();
     }

@@ -24,14 +24,21 @@ public:
         statusTexts.append(text);
         if (onStatus) onStatus(text);
     }
+    void BeginActivity() override {
+        ++begins;
+        state_.Busy = true;
+        state_.Idle = false;
+    }
     void ActivityTick() override {
         ++ticks;
+        state_.Busy = true;
         state_.Idle = false;
         if (onTick) onTick(ticks);
     }
     void EndActivity() override {
         ++endActivities;
         state_.Idle = true;
+        state_.Busy = false;
     }
     void SelectCurrentButton() override {}
     // No dialog is ever shown: `onModal` may act on it and give the result, else it is rejected.
@@ -46,6 +53,7 @@ public:
 
     RecordingPrompts prompts;
     QStringList statusTexts;
+    int begins = 0;
     int ticks = 0;
     int endActivities = 0;
     int dialogsShown = 0;

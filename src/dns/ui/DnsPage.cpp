@@ -1,17 +1,20 @@
 #include "dns/ui/DnsPage.h"
 
-#include "shell/core/AppInfo.h"
-#include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
-#include "shell/ui/Icons.h"
-#include "shell/ui/ComboLists.h"
-#include "shell/ui/ResultTable.h"
 #include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsErrors.h"
+#include "dns/core/DnsTexts.h"
 #include "dns/core/RecordTexts.h"
 #include "dns/ui/DnsDetails.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "shell/core/AppInfo.h"
+#include "shell/core/SettingsStore.h"
+#include "shell/core/Shell.h"
+#include "shell/core/Waits.h"
+#include "shell/ui/BusyPointer.h"
+#include "shell/ui/ComboLists.h"
+#include "shell/ui/Icons.h"
+#include "shell/ui/ResultTable.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -33,14 +36,6 @@ const DnsRecordList* sectionList(const DnsResponse& response, int section) {
     default: return nullptr;
     }
 }
-
-// Restores the normal pointer however the query ends.
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 }  // namespace
 
@@ -68,9 +63,9 @@ void DnsPage::message(const QString& text) {
 }
 
 void DnsPage::DNSQuery_Click() {
-    // The query waits in a nested event loop; a second press meanwhile must not start another
-    // query on the same resolver.
-    if (querying_) return;
+    // The query waits in nested event loops; a press meanwhile must not start another run.
+    if (shell_.busy()) return;
+    shell_.BeginActivity();
     querying_ = true;
     struct Reset {
         bool& flag;
@@ -87,9 +82,11 @@ void DnsPage::DNSQuery_Click() {
     }
 
     const int type = ui.DNSQueryType->currentData().isValid() ? ui.DNSQueryType->currentData().toInt() : 1;
+    // An address asks for its reverse name, built from the address as the check read it
+    // ("010.1.2.3" is 10.1.2.3, "a1.b2.c3.d4" is 1.2.3.4).
     QString name = text;
-    if (!CanonicalIPv4Text(text).isEmpty())
-        name = DnsAddressTool::AddressToQueryName(DnsAddressTool::TextToAddress(text));
+    if (const QString address = CanonicalIPv4Text(text); !address.isEmpty())
+        name = DnsAddressTool::AddressToQueryName(DnsAddressTool::TextToAddress(address));
 
     const QString serverText = ui.DNSServer->currentText();
     const QString serverLookup = serverText.trimmed();
@@ -160,7 +157,8 @@ void DnsPage::addRow(int section, int index, const DnsRecord& record) {
 void DnsPage::DNSClear_Click() {
     ++clears_;
     ui.DNSLV->clear();
-    shell_.EndActivity();
+    // During a query the query itself ends the busy state once it has stopped listing.
+    if (!querying_) shell_.EndActivity();
 }
 
 void DnsPage::DNSLV_DblClick() {
@@ -178,6 +176,36 @@ void DnsPage::DNSLV_DblClick() {
     const std::shared_ptr<const DnsResponse> keep = response_;
     DnsDetails dialog(*record, ui.DNSLV->window());
     shell_.runModal(dialog);
+}
+
+const PageEntry& DnsPage::entry() const {
+    static const PageEntry e{1, QStringLiteral("DNS Lookup"), QStringLiteral("DNS"),
+                             QStringLiteral("DNS Utility"), true, 1};
+    return e;
+}
+
+TableLayout DnsPage::tableLayout() const {
+    return {100, {{QStringLiteral("Name"), 5}, {QStringLiteral("Type"), 1.5}, {QStringLiteral("Data"), 5.5}}};
+}
+
+void DnsPage::loadSettings(SettingsStore& store) {
+    LoadComboList(ui.DNSServer, store, QStringLiteral("DNS"), QString());
+    LoadDnsServerList(
+        shell_, ui.DNSServer,
+        [&store](const QString& key) { return ReadSetting(store, key, QString()); }, resolver_);
+}
+
+void DnsPage::saveSettings(SettingsStore& store) {
+    SaveComboList(ui.DNSServer, store, QStringLiteral("DNS"));
+}
+
+std::vector<RememberedList> DnsPage::rememberedLists() const { return {{1, ui.DNSServer}}; }
+
+PageReport DnsPage::report() const {
+    return {QStringLiteral("dnsquery.txt"), QStringLiteral("Output From the DNS Utility..."),
+            {QStringLiteral("Hostname Queried For: ") + hostNameBox_->currentText().trimmed(),
+             QStringLiteral("DNS Server Used: ") + ui.DNSServer->currentText().trimmed()},
+            ListToText(ui.DNSLV, 3)};
 }
 
 void LoadDnsServerList(Shell& shell, QComboBox* dnsServer,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dns/core/DnsResolver.h"
+#include "shell/ui/Page.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +21,7 @@ class Shell;
 
 // The DNS page: asks one server one question and lists every record of the reply; a
 // double-click copies a row and shows its record in full.
-class DnsPage : public QObject {
+class DnsPage : public QObject, public Page {
     Q_OBJECT
 
 public:
@@ -30,6 +31,17 @@ public:
     void DNSQuery_Click();
     void DNSClear_Click();
     void DNSLV_DblClick();
+
+    // Page
+    const PageEntry& entry() const override;
+    QPushButton* enterButton() const override { return ui.DNSQuery; }
+    QTreeWidget* resultTable() const override { return ui.DNSLV; }
+    TableLayout tableLayout() const override;
+    // The remembered server list, then the servers of the machine (see LoadDnsServerList).
+    void loadSettings(SettingsStore& store) override;
+    void saveSettings(SettingsStore& store) override;
+    std::vector<RememberedList> rememberedLists() const override;
+    PageReport report() const override;
 
     const Ui::DnsPage& form() const { return ui; }
     // The response of the last query; rows of DNSLV point into it.
@@ -47,7 +59,8 @@ private:
     DnsResolver& resolver_;
     DnsAddressTool& addressTool_;
     std::shared_ptr<const DnsResponse> response_;
-    // True while a query waits for its server or lists its rows; a second press then does nothing.
+    // True while a query waits for its server or lists its rows: Clear then ends the listing but
+    // leaves the end of the busy state to the query.
     bool querying_ = false;
     // Counts clears, so that a listing interrupted by DNSClear stops instead of refilling the table.
     unsigned clears_ = 0;

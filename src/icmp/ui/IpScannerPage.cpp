@@ -4,6 +4,8 @@
 #include "shell/core/Numbers.h"
 #include "shell/core/Shell.h"
 #include "shell/core/Waits.h"
+#include "shell/ui/BusyPointer.h"
+#include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
 #include "icmp/ui/AddressText.h"
 #include "net/core/DNSFunctions.h"
@@ -12,20 +14,11 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QTreeWidget>
 
 namespace uvv {
 
 namespace {
-
-// Shows the busy pointer for its lifetime.
-struct BusyPointer {
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 bool outsideSegmentRange(double value) { return value < 0 || value > 255; }
 
@@ -71,7 +64,7 @@ void IpScannerPage::refocus(QWidget* field) {
         Qt::QueuedConnection);
 }
 
-void IpScannerPage::IPScanStop_Click() { shell_.state().StopRequested = true; }
+void IpScannerPage::IPScanStop_Click() { shell_.RequestStop(); }
 
 void IpScannerPage::StartIP_Change() {
     const QString text = ui.StartIP->text();
@@ -112,6 +105,7 @@ void IpScannerPage::LoadIP_Click() {
 }
 
 void IpScannerPage::IPScanStart_Click() {
+    if (shell_.busy()) return;
     ShellState& state = shell_.state();
     state.StopRequested = false;
     ui.IPSCANLV->clear();
@@ -134,6 +128,7 @@ void IpScannerPage::IPScanStart_Click() {
     if (outsideSegmentRange(endNumber))
         return fail("Invalid IP Address Segment Found (0 To 255 Valid)", ui.EndIP);
 
+    shell_.BeginActivity();
     ui.IPScanStart->setEnabled(false);
     ui.IPScanStop->setEnabled(true);
     {
@@ -167,6 +162,34 @@ void IpScannerPage::IPScanStart_Click() {
         ui.IPScanStop->setEnabled(false);
     }
     shell_.SetStatusText(QStringLiteral("Finished Scanning"));
+}
+
+const PageEntry& IpScannerPage::entry() const {
+    static const PageEntry e{2, QStringLiteral("IP Scanner"), QStringLiteral("IP Scanner"),
+                             QStringLiteral("IP Scanner Utility"), false, 2};
+    return e;
+}
+
+TableLayout IpScannerPage::tableLayout() const {
+    return {150, {{QStringLiteral("IP Address"), 4}, {QStringLiteral("Hostname"), 10}}};
+}
+
+void IpScannerPage::loadSettings(SettingsStore& store) {
+    loadText(ui.StartIP, store, QStringLiteral("StartIP"), QString());
+    loadText(ui.EndIP, store, QStringLiteral("EndIP"), QString());
+}
+
+void IpScannerPage::saveSettings(SettingsStore& store) {
+    saveText(ui.StartIP, store, QStringLiteral("StartIP"));
+    saveText(ui.EndIP, store, QStringLiteral("EndIP"));
+}
+
+PageReport IpScannerPage::report() const {
+    return {QStringLiteral("ipscan.txt"), QStringLiteral("Output From the IP Scanner Utility..."),
+            {QStringLiteral("Starting IP Address: ") + ui.StartIP->text().trimmed(),
+             QStringLiteral("Ending IP Address: ") + ui.FirstThree->text().trimmed() +
+                 ui.EndIP->text().trimmed()},
+            ListToText(ui.IPSCANLV, 2)};
 }
 
 }  // namespace uvv

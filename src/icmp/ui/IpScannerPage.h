@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/Page.h"
+
 #include <QObject>
 
 #include "ui_IpScannerPage.h"
@@ -12,7 +14,7 @@ class Shell;
 
 // The IP scanner page: a reverse lookup of every address from StartIP up to the last part in
 // EndIP, one row per address in IPSCANLV.
-class IpScannerPage : public QObject {
+class IpScannerPage : public QObject, public Page {
     Q_OBJECT
 
 public:
@@ -26,6 +28,17 @@ public:
     void EndIP_Validate();
 
     const Ui::IpScannerPage& form() const { return ui; }
+
+    // Page
+    const PageEntry& entry() const override;
+    QPushButton* enterButton() const override { return ui.IPScanStart; }
+    QTreeWidget* resultTable() const override { return ui.IPSCANLV; }
+    TableLayout tableLayout() const override;
+    // StartIP before EndIP: a new start address rewrites the end address.
+    void loadSettings(SettingsStore& store) override;
+    void saveSettings(SettingsStore& store) override;
+    PageReport report() const override;
+    void stopRun() override { IPScanStop_Click(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "shell/core/Waits.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/ComboLists.h"
+#include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
 #include "icmp/core/IcmpStatus.h"
 #include "icmp/core/PingTraceroute.h"
@@ -52,9 +53,10 @@ PingPage::PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTra
             [this] { CopySelectedRow(shell_, ui.PINGLV, 1); });
 }
 
-void PingPage::PingStop_Click() { shell_.state().StopRequested = true; }
+void PingPage::PingStop_Click() { shell_.RequestStop(); }
 
 void PingPage::PingStart_Click() {
+    if (shell_.busy()) return;
     const QString host = hostNameBox_->currentText();
     if (IsHostMissing(shell_, host)) return;
 
@@ -69,6 +71,8 @@ void PingPage::PingStart_Click() {
     std::int32_t limit = static_cast<std::int32_t>(roundHalfEven(times));
     if (limit == 0) limit = kEndless;
 
+    // Busy from here: the name look-ups below wait with the event loop running.
+    shell_.BeginActivity();
     ShellState& state = shell_.state();
     state.StopRequested = false;
     ui.PingStart->setEnabled(false);
@@ -112,7 +116,8 @@ void PingPage::PingStart_Click() {
         if (delay > 0) {
             shell_.SetStatusText(QStringLiteral("Delaying For ") + ui.PingDelay->text().trimmed() +
                                  QStringLiteral(" Seconds..."));
-            PauseSeconds(delay);
+            // Stop ends the delay at once; the echo before it has already finished.
+            shell_.PauseUnlessStopped(delay);
         }
         if (limit != kEndless) ++counter;
     }
@@ -138,6 +143,40 @@ void PingPage::finishRun() {
     shell_.SetStatusText(QStringLiteral("Ping Complete"));
     ui.PingStart->setEnabled(true);
     ui.PingStop->setEnabled(false);
+}
+
+const PageEntry& PingPage::entry() const {
+    static const PageEntry e{4, QStringLiteral("Ping"), QStringLiteral("Ping"),
+                             QStringLiteral("Ping Utility"), true, 4};
+    return e;
+}
+
+TableLayout PingPage::tableLayout() const {
+    return {150,
+            {{QStringLiteral("IP Address"), 4}, {QStringLiteral("Bytes"), 1.5},
+             {QStringLiteral("MS"), 2}, {QStringLiteral("TTL"), 1.5}, {QStringLiteral("Status"), 6}}};
+}
+
+void PingPage::loadSettings(SettingsStore& store) {
+    loadText(ui.PingTimes, store, QStringLiteral("PingTimes"), QStringLiteral("3"));
+    loadText(ui.PingText, store, QStringLiteral("PingText"), QStringLiteral("PING"));
+    loadText(ui.PingDelay, store, QStringLiteral("PingDelay"), QStringLiteral("0"));
+}
+
+void PingPage::saveSettings(SettingsStore& store) {
+    saveText(ui.PingTimes, store, QStringLiteral("PingTimes"));
+    saveText(ui.PingText, store, QStringLiteral("PingText"));
+    saveText(ui.PingDelay, store, QStringLiteral("PingDelay"));
+}
+
+// The report carries four of the table's five columns: the status texts are not written.
+PageReport PingPage::report() const {
+    return {QStringLiteral("ping.txt"), QStringLiteral("Output From the Ping Utility..."),
+            {QStringLiteral("Ping Host: ") + hostNameBox_->currentText().trimmed(),
+             QStringLiteral("Number Of Ping Times: ") + ui.PingTimes->text().trimmed(),
+             QStringLiteral("Packet Time to Live (TTL): ") + ui.PacketTTL->currentText().trimmed(),
+             QStringLiteral("Ping Text Sent: ") + ui.PingText->text().trimmed()},
+            ListToText(ui.PINGLV, 4)};
 }
 
 }  // namespace uvv

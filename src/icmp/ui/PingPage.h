@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/Page.h"
+
 #include <QObject>
 
 #include "ui_PingPage.h"
@@ -15,7 +17,7 @@ struct PingTarget;
 
 // The Ping page: one echo request per attempt to the host of the shared host box, one row per
 // attempt in PINGLV.
-class PingPage : public QObject {
+class PingPage : public QObject, public Page {
     Q_OBJECT
 
 public:
@@ -28,6 +30,16 @@ public:
     void PingStop_Click();
 
     const Ui::PingPage& form() const { return ui; }
+
+    // Page
+    const PageEntry& entry() const override;
+    QPushButton* enterButton() const override { return ui.PingStart; }
+    QTreeWidget* resultTable() const override { return ui.PINGLV; }
+    TableLayout tableLayout() const override;
+    void loadSettings(SettingsStore& store) override;
+    void saveSettings(SettingsStore& store) override;
+    PageReport report() const override;
+    void stopRun() override { PingStop_Click(); }
 
 private:
     void addRow(std::int32_t status, const EchoReply& reply);

@@ -6,6 +6,7 @@
 #include "shell/core/Waits.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/ComboLists.h"
+#include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
 #include "icmp/core/PingTraceroute.h"
 #include "icmp/ui/PingTarget.h"
@@ -32,11 +33,14 @@ TraceroutePage::TraceroutePage(Shell& shell, QWidget* frame, QComboBox* hostName
             [this] { CopySelectedRow(shell_, ui.TRLV, 1); });
 }
 
-void TraceroutePage::TRStopButton_Click() { shell_.state().StopRequested = true; }
+void TraceroutePage::TRStopButton_Click() { shell_.RequestStop(); }
 
 void TraceroutePage::TRStartButton_Click() {
+    if (shell_.busy()) return;
     const QString host = hostNameBox_->currentText();
     if (IsHostMissing(shell_, host)) return;
+    // Busy from here: the name look-ups below wait with the event loop running.
+    shell_.BeginActivity();
     AddToComboList(hostNameBox_);
     EchoReply reply{};
     target_.TargetAddress = GetIPFromHostName(shell_, host);
@@ -46,6 +50,7 @@ void TraceroutePage::TRStartButton_Click() {
         if (Prompts* prompts = shell_.platform().prompts)
             prompts->message(QStringLiteral("Windows Sockets is not responding.  Network Error"),
                              MessageIcon::Critical, kAppTitle);
+        shell_.EndActivity();
         return;
     }
     shell_.ActivityTick();
@@ -109,6 +114,32 @@ void TraceroutePage::addRow(int step, const EchoReply& reply, const QString& hop
         std::min<std::uint32_t>(reply.RoundTripTime, std::numeric_limits<std::int32_t>::max()));
     item->setIcon(0, icons::responseTimeIcon(ResponseTimeIcon(ms)));
     ui.TRLV->scrollToItem(item);
+}
+
+const PageEntry& TraceroutePage::entry() const {
+    static const PageEntry e{3, QStringLiteral("Traceroute"), QStringLiteral("Traceroute"),
+                             QStringLiteral("Traceroute Utility"), true, 3};
+    return e;
+}
+
+TableLayout TraceroutePage::tableLayout() const {
+    return {150,
+            {{QStringLiteral("Step"), 1.5}, {QStringLiteral("IP Address"), 4},
+             {QStringLiteral("MS"), 1.5}, {QStringLiteral("Hostname"), 10}}};
+}
+
+void TraceroutePage::loadSettings(SettingsStore& store) {
+    loadCheckState(ui.ResolveHosts, store, QStringLiteral("ResolveHosts"));
+}
+
+void TraceroutePage::saveSettings(SettingsStore& store) {
+    saveCheckState(ui.ResolveHosts, store, QStringLiteral("ResolveHosts"));
+}
+
+PageReport TraceroutePage::report() const {
+    return {QStringLiteral("tracert.txt"), QStringLiteral("Output From the Traceroute Utility..."),
+            {QStringLiteral("TraceRoute To: ") + hostNameBox_->currentText().trimmed()},
+            ListToText(ui.TRLV, 4)};
 }
 
 }  // namespace uvv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/Page.h"
+
 #include <QObject>
 #include <QString>
 
@@ -16,7 +18,7 @@ struct PingTarget;
 
 // The Traceroute page: echo requests to the host with a time-to-live that grows by one per step,
 // one row per probe in TRLV, until the host itself answers, Stop, or time-to-live 255.
-class TraceroutePage : public QObject {
+class TraceroutePage : public QObject, public Page {
     Q_OBJECT
 
 public:
@@ -33,8 +35,19 @@ public:
 
     const Ui::TraceroutePage& form() const { return ui; }
 
-    // First and last time-to-live of a trace, and the time-out of one probe.
-    static constexpr int kFirstTtl = 2;
+    // Page
+    const PageEntry& entry() const override;
+    QPushButton* enterButton() const override { return ui.TRStartButton; }
+    QTreeWidget* resultTable() const override { return ui.TRLV; }
+    TableLayout tableLayout() const override;
+    void loadSettings(SettingsStore& store) override;
+    void saveSettings(SettingsStore& store) override;
+    PageReport report() const override;
+    void stopRun() override { TRStopButton_Click(); }
+
+    // First and last time-to-live of a trace, and the time-out of one probe. The first probe
+    // reaches the first router, so step N is the router N hops away.
+    static constexpr int kFirstTtl = 1;
     static constexpr int kLastTtl = 255;
     static constexpr int kProbeTimeoutMs = 2700;
 

@@ -4,9 +4,6 @@
 
 namespace uvv {
 
-// Twips per device-independent pixel.
-inline constexpr int kTwipsPerPixel = 15;
-
 // A control's place in twips, kept exactly (halves of odd changes included).
 struct LayoutBox {
     double left = 0;

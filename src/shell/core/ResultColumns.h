@@ -6,21 +6,26 @@
 
 namespace uvv {
 
+// A column of a result table: its caption and its width in units of the table's width.
+struct ColumnSpec {
+    QString title;
+    double units;
+};
+
+// How a page lays out its result table: the unit is (table width - margin) / 12, rounded half to
+// even; each column is a multiple of it.
+struct TableLayout {
+    double marginTwips = 150;
+    std::vector<ColumnSpec> columns;
+};
+
 struct ResultColumn {
     QString title;
     double widthTwips;
 };
 
-// Object name of the result table of a page key ("DNS" -> "DNSLV"), or empty for a page
-// without one.
-QString ResultTableName(const QString& pageKey);
-
-// The columns of a page's result table for a table of the given width in twips: u is
-// (width - 150) / 12, for the DNS table (width - 100) / 12, rounded half to even; each column is
-// a multiple of u. Empty for a page without a table.
-std::vector<ResultColumn> ResultColumnsFor(const QString& pageKey, double tableWidthTwips);
-
-// Tool tip of a page's result table.
-QString ResultTableToolTip(const QString& pageKey);
+// The columns of a table of the given width in twips. Whole-number multiples give whole twips;
+// the others are applied to the rounded unit without further rounding.
+std::vector<ResultColumn> ResultColumnWidths(const TableLayout& layout, double tableWidthTwips);
 
 }  // namespace uvv

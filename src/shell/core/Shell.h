@@ -2,6 +2,7 @@
 
 #include "ShellState.h"
 
+#include <QObject>
 #include <QString>
 
 class QDialog;
@@ -10,6 +11,14 @@ namespace uvv {
 
 struct Platform;
 
+// Raised when the user asks the running tool to stop; interruptible waits end on it.
+class StopSignal : public QObject {
+    Q_OBJECT
+
+signals:
+    void raised();
+};
+
 // What every tool needs of the application shell: the status line, the activity lights and busy
 // state, the shared flags and the platform services. The main window implements it; core tests
 // can give their own.
@@ -17,6 +26,10 @@ class Shell {
 public:
     virtual ~Shell() = default;
     virtual void SetStatusText(const QString& text) = 0;
+    // Starts a tool's run: from here until EndActivity the shell is busy (the tool bar and save
+    // button are disabled and ignore clicks). Called by a start control once its inputs passed
+    // their checks, before the run's first wait.
+    virtual void BeginActivity() = 0;
     // One tick of the busy state: disables the tool bar and save button, pauses 50 ms with the
     // event loop running, blinks the lights.
     virtual void ActivityTick() = 0;
@@ -29,6 +42,17 @@ public:
     virtual int runModal(QDialog& dialog) = 0;
     virtual ShellState& state() = 0;
     virtual Platform& platform() = 0;
+
+    // True while a tool's run is under way; a start control then ignores its click.
+    bool busy() { return state().Busy; }
+    // What every Stop button does: sets StopRequested, and ends an interruptible wait at once.
+    void RequestStop();
+    // Waits the given seconds with the event loop running, like PauseSeconds, but returns as
+    // soon as a stop is requested (or at once when one already is).
+    void PauseUnlessStopped(double seconds);
+
+private:
+    StopSignal stop_;
 };
 
 }  // namespace uvv

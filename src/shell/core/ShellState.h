@@ -16,6 +16,9 @@ struct ShellState {
     bool StopRequested = false;
     // True between the end of one operation and the first tick of the next.
     bool Idle = false;
+    // True from the click that starts a tool's run until its EndActivity: the tool bar, Save and
+    // every start control ignore clicks meanwhile, so no run starts inside another.
+    bool Busy = false;
 };
 
 }  // namespace uvv

@@ -19,7 +19,9 @@ int nestedWaitDepth() { return g_depth; }
 
 void PauseSeconds(const QString& seconds) { PauseSeconds(leadingNumber(seconds)); }
 
-void PauseSeconds(double seconds) {
+void PauseSeconds(double seconds) { detail::pause(seconds, {}); }
+
+void detail::pause(double seconds, const std::function<void(QEventLoop&)>& connectEnd) {
     if (!(seconds >= 0.0)) return;  // negative (or not a number): no wait at all
     detail::WaitDepthGuard depth;
     const double ms = std::ceil(seconds * 1000.0);
@@ -29,6 +31,7 @@ void PauseSeconds(double seconds) {
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (connectEnd) connectEnd(loop);
     timer.start(interval);
     loop.exec();
 }

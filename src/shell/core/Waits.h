@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <type_traits>
@@ -18,6 +19,19 @@ namespace uvv {
 // of 0 still lets pending events run once; a negative one returns at once.
 void PauseSeconds(const QString& seconds);
 void PauseSeconds(double seconds);
+
+namespace detail {
+// The pause of PauseSeconds; `connectEnd` may connect an early end to the wait's loop.
+void pause(double seconds, const std::function<void(QEventLoop&)>& connectEnd);
+}  // namespace detail
+
+// Waits like PauseSeconds, but ends as soon as `sender` emits `signal`.
+template <class Sender, class Signal>
+void PauseSeconds(double seconds, const Sender* sender, Signal signal) {
+    detail::pause(seconds, [sender, signal](QEventLoop& loop) {
+        QObject::connect(sender, signal, &loop, &QEventLoop::quit);
+    });
+}
 
 // Lets every pending event run once.
 void letEventsRun();

@@ -1,6 +1,6 @@
 #include "shell/ui/LayoutEngine.h"
 
-#include "shell/core/Numbers.h"
+#include "shell/core/Twips.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -13,7 +13,7 @@ namespace {
 
 std::int32_t toTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
-int toPixels(double twips) { return static_cast<int>(roundHalfEven(twips / kTwipsPerPixel)); }
+int toPixels(double twips) { return twipsToWholePixels(twips); }
 
 LayoutBox boxOf(const QRect& r) {
     return {double(toTwips(r.x())), double(toTwips(r.y())), double(toTwips(r.width())),
@@ -39,8 +39,8 @@ void LayoutEngine::handleResize() {
         (toTwips(size.width()) < InitialWidth || toTwips(size.height()) < InitialHeight)) {
         // Never smaller than the first size. The window answers with a resize event of its own,
         // which runs this handling in full.
-        const QSize minimum((InitialWidth + kTwipsPerPixel - 1) / kTwipsPerPixel,
-                            (InitialHeight + kTwipsPerPixel - 1) / kTwipsPerPixel);
+        const QSize minimum(twipsToPixelsRoundedUp(InitialWidth),
+                            twipsToPixelsRoundedUp(InitialHeight));
         window_->resize(size.expandedTo(minimum));
         // Where the window system delivers that event later, this pass waits for it.
         if (window_->size() != size.expandedTo(minimum)) return;

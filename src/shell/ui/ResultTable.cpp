@@ -1,12 +1,12 @@
 #include "ResultTable.h"
 
-#include "shell/core/ResultColumns.h"
 #include "shell/core/Shell.h"
 #include "shell/core/Twips.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -29,10 +29,9 @@ void CopySelectedRow(Shell& shell, QTreeWidget* table, int first) {
     }
 }
 
-void ApplyResultColumns(QTreeWidget* table, const QString& pageKey) {
-    if (table == nullptr) return;
-    const auto columns = ResultColumnsFor(pageKey, pixelsToTwips(table->width()));
-    if (columns.empty()) return;
+void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout) {
+    if (table == nullptr || layout.columns.empty()) return;
+    const auto columns = ResultColumnWidths(layout, pixelsToTwips(table->width()));
     QStringList titles;
     for (const ResultColumn& c : columns) titles << c.title;
     table->setColumnCount(static_cast<int>(columns.size()));
@@ -41,8 +40,29 @@ void ApplyResultColumns(QTreeWidget* table, const QString& pageKey) {
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(1);  // narrow tables keep their exact column proportions
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        header->resizeSection(i, std::max(0, static_cast<int>(std::lround(
-                                                  twipsToPixels(columns[static_cast<size_t>(i)].widthTwips)))));
+        header->resizeSection(
+            i, std::max(0, twipsToWholePixels(columns[static_cast<size_t>(i)].widthTwips)));
+}
+
+QString ListToText(const QTreeWidget* table, int columns) {
+    const QString tab = QStringLiteral("\t");
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString text;
+    const QTreeWidgetItem* header = table->headerItem();
+    for (int c = 0; c < columns; ++c) text += (header ? header->text(c) : QString()) + tab;
+    text += lineEnd;
+    for (int r = 0; r < table->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = table->topLevelItem(r);
+        for (int c = 0; c < columns; ++c) text += item->text(c) + tab;
+        text += lineEnd;
+    }
+    return text;
+}
+
+QString ShownText(const QPlainTextEdit* box) {
+    QString text = box->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
 }
 
 }  // namespace uvv

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "shell/core/ResultColumns.h"
+
 #include <QString>
 
+class QPlainTextEdit;
 class QTreeWidget;
 
 namespace uvv {
@@ -13,7 +16,15 @@ class Shell;
 // operation runs or when no row is selected.
 void CopySelectedRow(Shell& shell, QTreeWidget* table, int first);
 
-// Rebuilds the columns of a page's result table from its current width.
-void ApplyResultColumns(QTreeWidget* table, const QString& pageKey);
+// Rebuilds the columns of a result table (captions and widths) from its current width.
+void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout);
+
+// The table as report text: a header line with the captions of the first `columns` columns, then
+// one line per row with the row text and its first `columns` - 1 cells; every field is followed
+// by TAB and every line ends in CR LF. A cell never filled is written empty.
+QString ListToText(const QTreeWidget* table, int columns);
+
+// A text box's contents as shown, its lines ended by CR LF, for a report.
+QString ShownText(const QPlainTextEdit* box);
 
 }  // namespace uvv

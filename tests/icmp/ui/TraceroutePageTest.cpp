@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(TraceroutePageTest, TracesFromTimeToLiveTwoOnOneHandleUntilTheTargetAnswers) {
+TEST_F(TraceroutePageTest, TracesFromTimeToLiveOneOnOneHandleUntilTheTargetAnswers) {
     icmp.addReply(11013, {198, 18, 1, 2}, 5);
     icmp.addReply(0, {198, 18, 2, 2}, 9, 2);
     auto page = makePage(engine);
@@ -48,7 +48,7 @@ TEST_F(TraceroutePageTest, TracesFromTimeToLiveTwoOnOneHandleUntilTheTargetAnswe
     const QList<RecordedEcho> sent = icmp.sends();
     ASSERT_EQ(sent.size(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(sent[i].options.Ttl, 2 + i);
+        EXPECT_EQ(sent[i].options.Ttl, 1 + i);
         EXPECT_EQ(sent[i].data, QByteArray("TR"));
         EXPECT_EQ(sent[i].timeoutMs, 2700);
         EXPECT_EQ(sent[i].replyBufferSize, 405);
@@ -82,16 +82,17 @@ TEST_F(TraceroutePageTest, ResolvedHopNamesOrNotFound) {
     EXPECT_EQ(row(*page, 2)[3], QStringLiteral("target.test"));
 }
 
-TEST_F(TraceroutePageTest, ATargetThatNeverAnswersGives254Rows) {
+TEST_F(TraceroutePageTest, ATargetThatNeverAnswersGives255Rows) {
     auto page = makePage(engine);
     hostBox.setEditText(QStringLiteral("198.18.2.2"));
     page->TRStartButton_Click();
     QTreeWidget* table = page->form().TRLV;
-    ASSERT_EQ(table->topLevelItemCount(), 254);
+    ASSERT_EQ(table->topLevelItemCount(), 255);
     EXPECT_EQ(row(*page, 0), QStringList({"01", "0.0.0.0", "0", "Hostname Not Resolved"}));
     EXPECT_EQ(table->topLevelItem(98)->text(0), QStringLiteral("99"));
     EXPECT_EQ(table->topLevelItem(99)->text(0), QStringLiteral("100"));
-    EXPECT_EQ(table->topLevelItem(253)->text(0), QStringLiteral("254"));
+    EXPECT_EQ(table->topLevelItem(254)->text(0), QStringLiteral("255"));
+    EXPECT_EQ(icmp.sends().first().options.Ttl, 1);
     EXPECT_EQ(icmp.sends().last().options.Ttl, 255);
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
 }
@@ -104,7 +105,7 @@ TEST_F(TraceroutePageTest, AProbeWithoutAnswerDoesNotRepeatThePreviousHop) {
     auto page = makePage(silentEngine);
     hostBox.setEditText(QStringLiteral("198.18.2.2"));
     page->TRStartButton_Click();
-    ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 254);
+    ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 255);
     EXPECT_EQ(row(*page, 0)[1], QStringLiteral("198.18.1.2"));
     EXPECT_EQ(row(*page, 1), QStringList({"02", "0.0.0.0", "0", "Hostname Not Resolved"}));
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/ui/Page.h"
+
+#include <QObject>
+
+#include "ui_FingerPage.h"
+
+namespace uvv {
+
+class Shell;
+
+// The Finger page: asks a host's finger service about one user, the reply shown in FingerText.
+class FingerPage : public QObject, public Page {
+    Q_OBJECT
+
+public:
+    FingerPage(Shell& shell, QWidget* frame, QObject* parent = nullptr);
+
+    const Ui::FingerPage& form() const { return ui; }
+
+    // Page
+    const PageEntry& entry() const override;
+    QPushButton* enterButton() const override { return ui.FingerButton; }
+    void loadSettings(SettingsStore& store) override;
+    void saveSettings(SettingsStore& store) override;
+    PageReport report() const override;
+
+private:
+    Ui::FingerPage ui;
+    Shell& shell_;
+};
+
+}  // namespace uvv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "shell/ui/Page.h"
+
+#include <QObject>
+
+#include "ui_WhoisPage.h"
+
+namespace uvv {
+
+class Shell;
+
+// The Whois page: one query to a whois server, its reply shown in txtWhois.
+class WhoisPage : public QObject, public Page {
+    Q_OBJECT
+
+public:
+    WhoisPage(Shell& shell, QWidget* frame, QObject* parent = nullptr);
+
+    const Ui::WhoisPage& form() const { return ui; }
+
+    // Page
+    const PageEntry& entry() const override;
+    QPushButton* enterButton() const override { return ui.WhoisButton; }
+    // The whois server list (the built-in servers when none is stored) and the last domain.
+    void loadSettings(SettingsStore& store) override;
+    void saveSettings(SettingsStore& store) override;
+    std::vector<RememberedList> rememberedLists() const override;
+    PageReport report() const override;
+
+private:
+    Ui::WhoisPage ui;
+    Shell& shell_;
+};
+
+}  // namespace uvv
