@@ -12,6 +12,8 @@
 #include "icmp/ui/TraceroutePage.h"
 #include "localinfo/ui/LocalInfoPage.h"
 #include "platform/Prompts.h"
+#include "report/core/OpenSave.h"
+#include "report/core/ReportWriter.h"
 #include "shell/core/AppInfo.h"
 #include "shell/core/SettingsStore.h"
 #include "shell/core/Waits.h"
@@ -95,6 +97,7 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     ui_->VAZORUzoza->installEventFilter(this);
     ui_->Banner->installEventFilter(this);
     connect(ui_->ManageHostsButton, &QAbstractButton::clicked, this, &VADIDArod::manageHosts);
+    connect(ui_->SaveToFile, &QAbstractButton::clicked, this, &VADIDArod::SaveToFile_Click);
     layout_ = std::make_unique<LayoutEngine>(this, [this] { SetupResultColumns(); });
 
     load();
@@ -247,6 +250,16 @@ void VADIDArod::OpenHelpFile() {
         services_.platform.documents->open(QCoreApplication::applicationDirPath() +
                                            QStringLiteral("/zarvo.chm"));
     QApplication::restoreOverrideCursor();
+}
+
+void VADIDArod::SaveToFile_Click() {
+    if (state_.Busy) return;
+    if (!openSave_) openSave_ = std::make_unique<clsOpenSave>(services_.platform.fileDialogs);
+    const Page* page = nullptr;
+    for (const Page* p : pages_)
+        if (p->reportsFor(state_.CurrentTool)) page = p;
+    const PageReport report = page != nullptr ? page->report() : PageReport{};
+    uvv::SaveToFile_Click(*this, *openSave_, page != nullptr ? &report : nullptr);
 }
 
 void VADIDArod::SetStatusText(const QString& text) { statusPanels_[0]->setText(text); }

@@ -25,6 +25,7 @@ namespace uvv {
 class DnsResolver;
 class DnsAddressTool;
 class LayoutEngine;
+class clsOpenSave;
 class Page;
 class PingTraceroute;
 class SettingsStore;
@@ -66,6 +67,8 @@ public:
     // Rebuilds the columns of the current page's result table.
     void SetupResultColumns();
     void OpenHelpFile();
+    // Saves the report of the page in front to a file the user picks.
+    void SaveToFile_Click();
 
     QString statusText() const;
     QPushButton* defaultButton() const { return defaultButton_; }
@@ -96,6 +99,8 @@ private:
     std::unique_ptr<DnsAddressTool> dnsAddressTool_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<LayoutEngine> layout_;
+    // The save dialog, created on first use and kept for the life of the window.
+    std::unique_ptr<clsOpenSave> openSave_;
     std::unique_ptr<PingTraceroute> echoEngine_;
     std::unique_ptr<PingTarget> pingTarget_;
     // The nine pages in tool-bar order; each is a child of the window.

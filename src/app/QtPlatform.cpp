@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace uvv {
@@ -59,14 +60,22 @@ QString QtPrompts::inputText(const QString& title, const QString& prompt, QPoint
     return dialog.textValue();
 }
 
-QString QtFileDialogs::saveFileName(const QString& title, const QString& initialPath,
-                                    const QString& filter) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initialPath, filter);
-}
-
-QString QtFileDialogs::openFileName(const QString& title, const QString& initialPath,
-                                    const QString& filter) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initialPath, filter);
+std::optional<FileDialogChoice> QtFileDialogs::choose(const FileDialogRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+            dialog.selectNameFilter(request.filters.at(request.filterIndex));
+    }
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FileDialogChoice{dialog.selectedFiles().constFirst(),
+                            static_cast<int>(std::max<qsizetype>(
+                                0, request.filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 bool QtDocumentOpener::open(const QString& fileOrUrl) {

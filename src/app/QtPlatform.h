@@ -17,10 +17,7 @@ public:
 
 class QtFileDialogs : public FileDialogs {
 public:
-    QString saveFileName(const QString& title, const QString& initialPath,
-                         const QString& filter) override;
-    QString openFileName(const QString& title, const QString& initialPath,
-                         const QString& filter) override;
+    std::optional<FileDialogChoice> choose(const FileDialogRequest& request) override;
 };
 
 class QtDocumentOpener : public DocumentOpener {

@@ -2,6 +2,9 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace uvv {
 
@@ -21,14 +24,29 @@ public:
     virtual QString inputText(const QString& title, const QString& prompt, QPoint offsetTwips) = 0;
 };
 
-// Save and open file dialogs; the empty text when cancelled.
+// What a save or open file dialog is asked to show.
+struct FileDialogRequest {
+    bool save = true;               // a save dialog, else an open dialog
+    QString title;                  // caption (empty: the desktop's own)
+    QString initialDir;             // folder the dialog opens in
+    QString fileName;               // initial file name (empty: none)
+    QStringList filters;            // "Text Files (*.txt)" entries, in order
+    int filterIndex = 0;            // 0-based index of the preselected filter
+    QString defaultSuffix;          // added when the user types a name without one
+    bool confirmOverwrite = false;  // ask before an existing file is chosen for saving
+};
+
+// What the user chose: the absolute path and the filter in front when the dialog closed.
+struct FileDialogChoice {
+    QString path;
+    int filterIndex = 0;
+};
+
+// Modal save and open file dialogs; no value when the user cancelled.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    virtual QString saveFileName(const QString& title, const QString& initialPath,
-                                 const QString& filter) = 0;
-    virtual QString openFileName(const QString& title, const QString& initialPath,
-                                 const QString& filter) = 0;
+    virtual std::optional<FileDialogChoice> choose(const FileDialogRequest& request) = 0;
 };
 
 // Opens a file or web address with the desktop's handler.

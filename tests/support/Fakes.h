@@ -81,6 +81,22 @@ public:
     std::deque<QString> inputAnswers;
 };
 
+// Answers file dialogs from a queue of paths (an empty path or an empty queue: cancelled) and
+// records what each dialog was asked to show.
+class RecordingFileDialogs : public FileDialogs {
+public:
+    std::optional<FileDialogChoice> choose(const FileDialogRequest& request) override {
+        requests.append(request);
+        if (choices.empty()) return std::nullopt;
+        const QString path = choices.front();
+        choices.pop_front();
+        if (path.isEmpty()) return std::nullopt;
+        return FileDialogChoice{path, request.filterIndex};
+    }
+    QList<FileDialogRequest> requests;
+    std::deque<QString> choices;
+};
+
 class RecordingDocumentOpener : public DocumentOpener {
 public:
     bool open(const QString& fileOrUrl) override {

@@ -19,6 +19,7 @@ void WindowHarness::start() {
     AppServices services;
     services.platform.prompts = &prompts;
     services.platform.documents = &documents;
+    services.platform.fileDialogs = &fileDialogs;
     services.platform.resolver = &resolver;
     services.platform.icmp = &icmp;
     services.platform.settingsFile = settingsFile;

@@ -35,6 +35,7 @@ public:
 
     RecordingPrompts prompts;
     RecordingDocumentOpener documents;
+    RecordingFileDialogs fileDialogs;
     TableNameResolver resolver;
     ScriptedIcmpService icmp;
     QString settingsFile;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/core/PageReport.h"
 #include "shell/core/ResultColumns.h"
 
 #include <QString>
@@ -24,15 +25,6 @@ struct PageEntry {
     QString caption;          // page caption and status text
     bool hostInFront;         // the shared host box stands in front of the page
     std::int16_t lastButton;  // LastButton stored when the page is selected
-};
-
-// What a page's report holds; the report writer adds the version line, the line ends between the
-// parts and the end marker.
-struct PageReport {
-    QString fileName;        // offered report name ("ping.txt")
-    QString title;           // "Output From the Ping Utility..."
-    QStringList parameters;  // one line each, without line ends
-    QString body;            // the table as text, or the text box as shown
 };
 
 // One of the five remembered server and host lists: its row in the host list dialog and its box.

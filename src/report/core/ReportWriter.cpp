@@ -1,0 +1,129 @@
+#include "ReportWriter.h"
+
+#include "OpenSave.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
+#include "shell/core/AppInfo.h"
+#include "shell/core/LocaleTexts.h"
+#include "shell/core/Shell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <optional>
+
+namespace uvv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The system's words for a failed save and its error number: errno where the system set one,
+// else the file device's own code.
+struct WriteFailure {
+    QString description;
+    int number;
+};
+
+// Writes `text` as UTF-8 to `path` through a temporary file that replaces the target only when
+// everything was written.
+std::optional<WriteFailure> writeAtomically(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    const auto failure = [&file]() {
+        const int number = errno != 0 ? errno : static_cast<int>(file.error());
+        return WriteFailure{file.errorString(), number};
+    };
+    errno = 0;
+    // Unbuffered, so that a full disk fails the write itself: a buffered write that fails only
+    // when committing can leave an empty file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure();
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const WriteFailure f = failure();
+        file.cancelWriting();
+        return f;
+    }
+    errno = 0;
+    if (!file.commit()) return failure();
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString ReportVersionLine(const QDateTime& now) {
+    return kAppTitle + QStringLiteral(" V%1.%2").arg(kVersionMajor).arg(kVersionMinor) +
+           QLatin1Char('\t') + QLatin1Char('(') + ShortDateText(now.date()) + QLatin1Char(' ') +
+           TimeWithSecondsText(now.time()) + QLatin1Char(')') + kCrLf + kCrLf;
+}
+
+QString BuildReportText(const PageReport* report, const QDateTime& now) {
+    QString text = ReportVersionLine(now);
+    if (report == nullptr) return text;
+    text += report->title + kCrLf + kCrLf;
+    for (const QString& line : report->parameters) text += line + kCrLf;
+    if (!report->parameters.isEmpty()) text += kCrLf;
+    text += report->body;
+    return text;
+}
+
+QString ReportFileText(const QString& reportText) {
+    return reportText + kCrLf + kCrLf + kEndOfReport + kCrLf;
+}
+
+QString AddBackslash(const QString& folder) {
+    const QChar separator = QDir::separator();
+    return folder.endsWith(separator) ? folder : folder + separator;
+}
+
+QString ReportFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QFileInfo info(documents);
+    if (!documents.isEmpty() && info.isDir() && info.isWritable()) return AddBackslash(documents);
+    return AddBackslash(QDir::homePath());
+}
+
+void SaveToFile_Click(Shell& shell, clsOpenSave& dialog, const PageReport* report,
+                      const QDateTime& now) {
+    const QString text = BuildReportText(report, now);
+    const QString reportName = report != nullptr ? report->fileName : QString();
+    Prompts* prompts = shell.platform().prompts;
+    const auto reportError = [&](const QString& description, int number) {
+        if (prompts == nullptr) return;
+        prompts->message(QStringLiteral("Error While Saving File:") + kCrLf + reportName + kCrLf +
+                             kCrLf + description + QStringLiteral(" (%1)").arg(number),
+                         MessageIcon::Critical, kAppTitle);
+    };
+
+    dialog.SetDefaultExt(QStringLiteral("txt"));
+    dialog.SetDialogTitle(QStringLiteral("Save File As..."));
+    dialog.SetFileName(QString());
+    dialog.SetFilter(QStringLiteral("Text Files (*.txt)|*.txt"));
+    dialog.SetFilterIndex(1);
+    dialog.Setflags(2);
+    dialog.SetInitDir(ReportFolder());
+    dialog.SetCancelError(false);
+    if (const OpenSaveError error = dialog.ShowSave()) {
+        reportError(error.description, error.number);
+        return;
+    }
+
+    const QString fileName = dialog.FileName().trimmed();
+    if (fileName.isEmpty()) {
+        shell.SetStatusText(QStringLiteral("Information NOT Saved To File."));
+        return;
+    }
+    if (const auto failure = writeAtomically(fileName, ReportFileText(text))) {
+        reportError(failure->description, failure->number);
+        return;
+    }
+    shell.SetStatusText(QStringLiteral("Information Saved To File."));
+    if (prompts != nullptr)
+        prompts->message(QStringLiteral("Output Saved As: ") + kCrLf + kCrLf + fileName,
+                         MessageIcon::Exclamation, kAppTitle);
+}
+
+}  // namespace uvv
