@@ -15,6 +15,7 @@ AppServices ProductionPlatform::services(const QString& settingsFile) {
     s.platform.resolver = &resolver;
     s.platform.icmp = &icmp;
     s.platform.facts = &facts;
+    s.platform.clock = &clock;
     s.platform.settingsFile = settingsFile;
     s.makeDnsResolver = [] { return std::make_unique<DnsResolver>(); };
     // A close while a tool waits underneath: the settings are already written, so end here.

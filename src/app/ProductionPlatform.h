@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "QtPlatform.h"
+#include "platform/LinuxClockSetter.h"
 #include "platform/LinuxIcmpService.h"
 #include "platform/LinuxNameResolver.h"
 #include "platform/LinuxSystemFacts.h"
@@ -16,6 +17,7 @@ struct ProductionPlatform {
     LinuxNameResolver resolver;
     LinuxIcmpService icmp;
     LinuxSystemFacts facts;
+    LinuxClockSetter clock;
 
     // Services for the main window, with the store in `settingsFile`.
     AppServices services(const QString& settingsFile);

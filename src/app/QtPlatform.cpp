@@ -23,6 +23,7 @@ QMessageBox::Icon toQt(MessageIcon icon) {
         case MessageIcon::Information: return QMessageBox::Information;
         case MessageIcon::Exclamation: return QMessageBox::Warning;
         case MessageIcon::Critical: return QMessageBox::Critical;
+        case MessageIcon::Question: return QMessageBox::Question;
         case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;

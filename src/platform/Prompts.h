@@ -9,7 +9,7 @@
 namespace uvv {
 
 // Icons of the modal message boxes.
-enum class MessageIcon { None, Information, Exclamation, Critical };
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 
 // Modal message, question and input boxes. Every text is shown as plain text.
 class Prompts {

@@ -6,7 +6,7 @@ QString ShortDateText(QDate date, const QLocale& locale) {
     return locale.toString(date, QLocale::ShortFormat).trimmed();
 }
 
-QString TimeWithSecondsText(QTime time, const QLocale& locale) {
+QString TimeWithSecondsFormat(const QLocale& locale) {
     QString format = locale.timeFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1Char('s'))) {
         const qsizetype minutes = format.indexOf(QLatin1String("mm"));
@@ -15,7 +15,11 @@ QString TimeWithSecondsText(QTime time, const QLocale& locale) {
         else
             format = locale.timeFormat(QLocale::LongFormat);
     }
-    return locale.toString(time, format).trimmed();
+    return format;
+}
+
+QString TimeWithSecondsText(QTime time, const QLocale& locale) {
+    return locale.toString(time, TimeWithSecondsFormat(locale)).trimmed();
 }
 
 }  // namespace uvv

@@ -14,4 +14,7 @@ QString ShortDateText(QDate date, const QLocale& locale = QLocale());
 // has no seconds, they follow the minutes.
 QString TimeWithSecondsText(QTime time, const QLocale& locale = QLocale());
 
+// The format TimeWithSecondsText writes with.
+QString TimeWithSecondsFormat(const QLocale& locale = QLocale());
+
 }  // namespace uvv

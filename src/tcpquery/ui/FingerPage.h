@@ -2,6 +2,8 @@
 
 #include "shell/ui/Page.h"
 
+#include "tcpquery/core/FingerClient.h"
+
 #include <QObject>
 
 #include "ui_FingerPage.h"
@@ -26,9 +28,17 @@ public:
     void saveSettings(SettingsStore& store) override;
     PageReport report() const override;
 
+    // Click of FingerButton: one finger query, its reply or the reason it failed in FingerText.
+    void FingerButton_Click();
+    // The reply of the host's finger service about the user, or why there is none.
+    QString FingerUser(const QString& user, const QString& host);
+    // Bounds of the exchange (tests shorten the silence limit).
+    void setLimits(const FingerLimits& limits) { limits_ = limits; }
+
 private:
     Ui::FingerPage ui;
     Shell& shell_;
+    FingerLimits limits_;
 };
 
 }  // namespace uvv

@@ -2,7 +2,14 @@
 
 #include "shell/ui/Page.h"
 
+#include "tcpquery/core/QueryTexts.h"
+#include "tcpquery/ui/QueryExchange.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
+
+#include <optional>
 
 #include "ui_QuoteTimePage.h"
 
@@ -30,10 +37,48 @@ public:
     // The page writes the report while a quote or a time query is the current tool.
     bool reportsFor(const QString& key) const override;
     PageReport report() const override;
+    void stopRun() override;
+
+    // Clicks of GetQOD and GetTime: start the query, or cancel it while it runs.
+    void GetQOD_Click();
+    void GetTime_Click();
+    // Click of UpdateTime: asks, then sets the system clock from the time shown.
+    void UpdateTime_Click();
+    // Sets the system clock from TimeText and says on the status line whether it was set.
+    void SetClockFromText();
+    // The time text of a time-protocol reply, or the empty text after telling the user the reply
+    // is not one.
+    QString DecodeTimeReply(const QByteArray& reply);
+
+    bool quoteRunning() const;
+    bool timeRunning() const;
+    // The bytes of the last time reply and half the time its connection stayed open.
+    const QByteArray& timeReply() const { return TimeReply; }
+    float timeDelay() const { return TimeDelay; }
 
 private:
+    enum class Query { Quote, Time };
+    void startOrCancel(Query query);
+    void setQuoteFace(bool running, bool completed);
+    void setTimeFace(bool running, bool completed);
+    void onConnected();
+    void onData(const QByteArray& piece);
+    void onClosed();
+    void onFailed(const QString& text);
+
     Ui::QuoteTimePage ui;
     Shell& shell_;
+    QueryExchange exchange_{kMaxReplyBytes};
+    Query query_ = Query::Quote;  // the query of the exchange
+    quint64 run_ = 0;
+    ReplyText quote_;
+    QByteArray TimeReply;
+    float TimeDelay = 0;
+    QElapsedTimer connectedAt_;
+    // The instant last decoded and the text it was shown as: the clock is set from the instant
+    // while the text is unchanged.
+    std::optional<QDateTime> decodedTime_;
+    QString decodedText_;
 };
 
 }  // namespace uvv

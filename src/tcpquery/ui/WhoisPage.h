@@ -2,6 +2,9 @@
 
 #include "shell/ui/Page.h"
 
+#include "tcpquery/core/QueryTexts.h"
+#include "tcpquery/ui/QueryExchange.h"
+
 #include <QObject>
 
 #include "ui_WhoisPage.h"
@@ -27,10 +30,25 @@ public:
     void saveSettings(SettingsStore& store) override;
     std::vector<RememberedList> rememberedLists() const override;
     PageReport report() const override;
+    void stopRun() override;
+
+    // Click of WhoisButton: starts the query, or cancels it while it runs.
+    void WhoisButton_Click();
+    bool running() const;
 
 private:
+    void setRunningFace(bool running);
+    void onConnected();
+    void onData(const QByteArray& piece);
+    void onClosed();
+    void onFailed(const QString& text);
+
     Ui::WhoisPage ui;
     Shell& shell_;
+    QueryExchange exchange_{kMaxReplyBytes};
+    ReplyText reply_;
+    // Counts starts and cancels, so that a start resumed after a wait sees it was cancelled.
+    quint64 run_ = 0;
 };
 
 }  // namespace uvv

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace uvv {
+
+// A finger query split at its first "@": the user before it and the host after it, each without
+// blanks around it; `valid` is false when there is no "@" or it is the first character.
+struct FingerQueryParts {
+    bool valid = false;
+    QString user;
+    QString host;
+};
+FingerQueryParts SplitFingerQuery(const QString& query);
+
+// The port of a service in the system's service database for the protocol, in network byte
+// order; else the leading number of the name when it is not 0 (network byte order); else -1.
+int GetServicePort(const QString& service, const QString& protocol);
+
+// The finger port in host byte order: the service database's, else the well-known 79.
+std::uint16_t FingerPort();
+
+// Bounds of one finger exchange.
+struct FingerLimits {
+    int silenceMs = 30000;           // a server silent this long ends the reply
+    qsizetype maxReplyBytes = 1024 * 1024;
+};
+
+// One blocking finger exchange over a stream socket: connect to the IPv4 address (network byte
+// order) and port, send the user and CR LF, read the reply in pieces of at most 20 bytes until
+// the server closes. Gives the reply text, or the failure in the words of the socket error
+// table. Touches no shared state, so it may run on a worker thread.
+QString FingerExchange(std::uint32_t address, std::uint16_t port, const QString& user,
+                       const FingerLimits& limits = {});
+
+}  // namespace uvv

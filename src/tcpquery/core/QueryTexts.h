@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+
+#include <cstdint>
+
+namespace uvv {
+
+// The most of one reply a query keeps; the rest is dropped and the connection closed.
+inline constexpr qsizetype kMaxReplyBytes = 1024 * 1024;
+
+// The characters after the first occurrence of `ch` in `text`, or the empty text when it does
+// not occur.
+QString TextAfter(const QString& text, QChar ch);
+
+// The host of a time server entry: the text after ")" when there is one (entries are a place
+// name in brackets, a blank and the host), else the whole text; blanks around it removed.
+QString TimeServerHost(const QString& entry);
+
+// Every LF that does not directly follow a CR becomes CR LF; LFs after a CR stay as they are.
+QString ConvertLineFeeds(const QString& text);
+
+// Turns the bytes of a reply, as they arrive in pieces, into the text shown: UTF-8 (a character
+// split between pieces is joined; bytes that are not UTF-8 show as U+FFFD), control characters
+// other than tab, CR and LF shown as their visible symbols so that a NUL never ends the text, and
+// line ends made CR LF across piece boundaries. A CR at the end of a piece is held back until the
+// next piece shows whether an LF follows it.
+class ReplyText {
+public:
+    // The text of the next piece.
+    QString append(const QByteArray& piece);
+    // The text still held back at the end of the reply.
+    QString finish();
+
+private:
+    QString convert(QString text);
+
+    QStringDecoder decoder_{QStringDecoder::Utf8};
+    bool heldCr_ = false;
+};
+
+// The whole text of a reply received in one piece.
+QString ReplyTextOf(const QByteArray& reply);
+
+}  // namespace uvv

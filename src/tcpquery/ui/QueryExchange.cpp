@@ -1,0 +1,94 @@
+#include "tcpquery/ui/QueryExchange.h"
+
+#include "net/errors/SocketErrors.h"
+
+namespace uvv {
+
+std::int32_t QtSocketErrorCode(QAbstractSocket::SocketError error) {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return 10061;
+    case QAbstractSocket::RemoteHostClosedError: return 10054;
+    case QAbstractSocket::HostNotFoundError: return 11001;
+    case QAbstractSocket::SocketAccessError: return 10013;
+    case QAbstractSocket::SocketResourceError: return 10055;
+    case QAbstractSocket::SocketTimeoutError: return 10060;
+    case QAbstractSocket::NetworkError: return 10051;
+    case QAbstractSocket::AddressInUseError: return 10048;
+    case QAbstractSocket::SocketAddressNotAvailableError: return 10049;
+    case QAbstractSocket::UnsupportedSocketOperationError: return 10045;
+    default: return 0;
+    }
+}
+
+QueryExchange::QueryExchange(qsizetype maxReply, QObject* parent)
+    : QObject(parent), maxReply_(maxReply) {}
+
+QueryExchange::~QueryExchange() { close(); }
+
+void QueryExchange::start(const QHostAddress& address, quint16 port) {
+    close();
+    received_ = 0;
+    cut_ = false;
+    connected_ = false;
+    auto* socket = new QTcpSocket(this);
+    socket_ = socket;
+    connect(socket, &QTcpSocket::connected, this, [this] {
+        connected_ = true;
+        emit connected();
+    });
+    connect(socket, &QTcpSocket::readyRead, this, &QueryExchange::readPending);
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] { emit sent(); });
+    connect(socket, &QTcpSocket::disconnected, this, &QueryExchange::finish);
+    connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (!socket_) return;
+        // The server's close (or reset) after the connection was made ends the reply.
+        if (connected_ && error == QAbstractSocket::RemoteHostClosedError) {
+            finish();
+            return;
+        }
+        const std::int32_t code = QtSocketErrorCode(error);
+        QString text = GetSocketErrorText(code);
+        if (text.isEmpty()) text = socket_->errorString();
+        close();
+        emit failed(text);
+    });
+    socket->connectToHost(address, port);
+}
+
+void QueryExchange::send(const QByteArray& bytes) {
+    if (socket_) socket_->write(bytes);
+}
+
+void QueryExchange::close() {
+    if (!socket_) return;
+    QTcpSocket* socket = socket_;
+    socket_ = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void QueryExchange::readPending() {
+    if (!socket_) return;
+    QByteArray piece = socket_->readAll();
+    if (received_ + piece.size() > maxReply_) {
+        piece.truncate(maxReply_ - received_);
+        cut_ = true;
+    }
+    received_ += piece.size();
+    if (!piece.isEmpty()) emit dataArrived(piece);
+    if (cut_ && socket_) {
+        close();
+        emit closed();
+    }
+}
+
+void QueryExchange::finish() {
+    if (!socket_) return;
+    readPending();  // what arrived with the close
+    if (!socket_) return;
+    close();
+    emit closed();
+}
+
+}  // namespace uvv

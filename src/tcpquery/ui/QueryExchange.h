@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <cstdint>
+
+namespace uvv {
+
+// The code of the socket error table for a Qt socket error (10061 for a refused connection).
+std::int32_t QtSocketErrorCode(QAbstractSocket::SocketError error);
+
+// One short TCP exchange of a query. Each exchange has a socket of its own, so its events reach
+// the query that started it whatever page is in front. A reply is kept to at most `maxReply`
+// bytes: past that the connection is closed and the exchange ends as cut.
+class QueryExchange : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QueryExchange(qsizetype maxReply, QObject* parent = nullptr);
+    ~QueryExchange() override;
+
+    // Connects to the address and port; any earlier connection is closed first.
+    void start(const QHostAddress& address, quint16 port);
+    void send(const QByteArray& bytes);
+    // Closes the connection at once; no event of it arrives afterwards.
+    void close();
+    bool isOpen() const { return socket_ != nullptr; }
+    // True when the last reply went past the limit and was cut.
+    bool wasCut() const { return cut_; }
+
+signals:
+    void connected();
+    void dataArrived(const QByteArray& piece);
+    void sent();
+    // The server closed the connection, or the reply was cut.
+    void closed();
+    // The connection could not be made or broke off; the text is the socket error's.
+    void failed(const QString& text);
+
+private:
+    void readPending();
+    void finish();
+
+    qsizetype maxReply_;
+    qsizetype received_ = 0;
+    bool cut_ = false;
+    bool connected_ = false;
+    QPointer<QTcpSocket> socket_;
+};
+
+}  // namespace uvv
