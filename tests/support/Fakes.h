@@ -3,6 +3,7 @@
 // Recording and table-driven stand-ins for the platform seams, shared by the tests.
 
 #include "platform/NameResolver.h"
+#include "platform/ClockSetter.h"
 #include "platform/Prompts.h"
 
 #include <QList>
@@ -95,6 +96,21 @@ public:
     }
     QList<FileDialogRequest> requests;
     std::deque<QString> choices;
+};
+
+// Records the times it is asked to set the clock and answers with `refusal` (empty: set).
+class RecordingClockSetter : public ClockSetter {
+public:
+    QString setSystemTimeUtc(const QDateTime& utc) override {
+        QMutexLocker lock(&mutex_);
+        times << utc;
+        return refusal;
+    }
+    QList<QDateTime> times;
+    QString refusal;
+
+private:
+    QMutex mutex_;
 };
 
 class RecordingDocumentOpener : public DocumentOpener {

@@ -20,6 +20,7 @@ void WindowHarness::start() {
     services.platform.prompts = &prompts;
     services.platform.documents = &documents;
     services.platform.fileDialogs = &fileDialogs;
+    services.platform.clock = &clock;
     services.platform.resolver = &resolver;
     services.platform.icmp = &icmp;
     services.platform.settingsFile = settingsFile;

@@ -36,6 +36,7 @@ public:
     RecordingPrompts prompts;
     RecordingDocumentOpener documents;
     RecordingFileDialogs fileDialogs;
+    RecordingClockSetter clock;
     TableNameResolver resolver;
     ScriptedIcmpService icmp;
     QString settingsFile;

@@ -98,7 +98,8 @@ QString FingerExchange(std::uint32_t address, std::uint16_t port, const QString&
         const ssize_t n = ready < 0 ? -1 : ::recv(socket.fd, piece, sizeof piece, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            result += text.finish() + kCrLf + GetSocketErrorText(SocketErrorCode(errno));
+            const int error = errno;
+            result += text.finish() + kCrLf + GetSocketErrorText(SocketErrorCode(error));
             break;
         }
         if (n == 0) {

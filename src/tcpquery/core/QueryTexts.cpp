@@ -65,7 +65,8 @@ QString ReplyText::finish() {
 
 QString ReplyTextOf(const QByteArray& reply) {
     ReplyText text;
-    return text.append(reply) + text.finish();
+    QString whole = text.append(reply);
+    return whole + text.finish();
 }
 
 }  // namespace uvv

@@ -1,0 +1,60 @@
+// Server entries, line ends and the text of replies that arrive in pieces.
+
+#include "tcpquery/core/QueryTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace uvv {
+namespace {
+
+TEST(QueryTextsTest, TextAfterAndTimeServerHost) {
+    EXPECT_EQ(TextAfter(QStringLiteral("(Boulder, CO) time.example"), u')'), QStringLiteral(" time.example"));
+    EXPECT_EQ(TextAfter(QStringLiteral("no bracket"), u')'), QString());
+    EXPECT_EQ(TextAfter(QStringLiteral("a)b)c"), u')'), QStringLiteral("b)c"));
+
+    struct Case {
+        const char* entry;
+        const char* host;
+    };
+    const std::vector<Case> cases = {
+        {"(Boulder, CO) time.example", "time.example"},
+        {"  time.example  ", "time.example"},
+        {"(Nowhere)", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimeServerHost(QString::fromUtf8(c.entry)), QString::fromUtf8(c.host)) << c.entry;
+}
+
+TEST(QueryTextsTest, ConvertLineFeedsKeepsOneCrPerLineEnd) {
+    EXPECT_EQ(ConvertLineFeeds(QStringLiteral("a\nb\r\nc\n")), QStringLiteral("a\r\nb\r\nc\r\n"));
+    EXPECT_EQ(ConvertLineFeeds(QStringLiteral("\n\n")), QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(ConvertLineFeeds(QStringLiteral("a\r\n")), QStringLiteral("a\r\n"));
+}
+
+// The same reply cut into pieces at every position gives the same text as in one piece.
+TEST(QueryTextsTest, ReplyInPiecesReadsAsInOnePiece) {
+    const QByteArray reply = "Domain: example\nName: J\xC3\xBCrgen\r\nEnd\r\n\nlast\r";
+    const QString whole = ReplyTextOf(reply);
+    EXPECT_EQ(whole, QStringLiteral("Domain: example\r\nName: J\u00FCrgen\r\nEnd\r\n\r\nlast\r"));
+    for (qsizetype a = 0; a <= reply.size(); ++a) {
+        for (qsizetype b = a; b <= reply.size(); ++b) {
+            ReplyText text;
+            QString pieces = text.append(reply.left(a));
+            pieces += text.append(reply.mid(a, b - a));
+            pieces += text.append(reply.mid(b));
+            pieces += text.finish();
+            ASSERT_EQ(pieces, whole) << "cut at " << a << " and " << b;
+        }
+    }
+}
+
+TEST(QueryTextsTest, ControlBytesShowAsSymbolsAndNeverEndTheText) {
+    const QByteArray reply("a\0b\x07\tc\x7F\xFF" "d", 9);
+    EXPECT_EQ(ReplyTextOf(reply), QStringLiteral("a\u2400b\u2407\tc\u2421\uFFFDd"));
+}
+
+}  // namespace
+}  // namespace uvv

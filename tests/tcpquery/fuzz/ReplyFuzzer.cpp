@@ -1,0 +1,31 @@
+// Feeds outside bytes to the time reply decoder and to the reply text, cut into pieces at a
+// position taken from the input, and checks that pieces read as the whole.
+
+#include "tcpquery/core/QueryTexts.h"
+#include "tcpquery/core/TimeProtocol.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(4, 0), Qt::UTC);
+    const auto time = uvv::DecodeTimeValue(bytes, size > 0 ? data[0] / 8.0 : 0, now);
+    if ((size == 4) != time.has_value()) std::abort();
+    if (time) {
+        const QString text = uvv::TimeValueText(*time, QLocale::c());
+        const auto back = uvv::ReadTimeValueText(text, QLocale::c());
+        if (!back || *back != *time) std::abort();
+    }
+    const QString whole = uvv::ReplyTextOf(bytes);
+    const qsizetype cut = size > 0 ? data[size - 1] % (size + 1) : 0;
+    uvv::ReplyText pieces;
+    QString joined = pieces.append(bytes.left(cut));
+    joined += pieces.append(bytes.mid(cut));
+    joined += pieces.finish();
+    if (joined != whole) std::abort();
+    for (const QChar c : whole)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') std::abort();
+    (void)uvv::ConvertLineFeeds(whole);
+    return 0;
+}
