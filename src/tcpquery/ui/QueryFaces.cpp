@@ -26,6 +26,35 @@ void AppendReplyText(QPlainTextEdit* box, const QString& text) {
     end.insertText(text);
 }
 
+ReplyView::ReplyView(QPlainTextEdit* box) : box_(box) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(100);
+    QObject::connect(&timer_, &QTimer::timeout, box, [this] { flush(); });
+}
+
+void ReplyView::start() {
+    timer_.stop();
+    pending_.clear();
+    text_ = ReplyText();
+    box_->clear();
+}
+
+void ReplyView::append(const QByteArray& piece) {
+    pending_ += text_.append(piece);
+    if (!timer_.isActive()) timer_.start();
+}
+
+void ReplyView::finish() {
+    timer_.stop();
+    pending_ += text_.finish();
+    flush();
+}
+
+void ReplyView::flush() {
+    AppendReplyText(box_, pending_);
+    pending_.clear();
+}
+
 QString ReplyCutText() {
     return QStringLiteral("Complete. The Reply Was Cut After %1 KB.").arg(kMaxReplyBytes / 1024);
 }

@@ -1,13 +1,35 @@
 #pragma once
 
+#include "tcpquery/core/QueryTexts.h"
+
 #include <QString>
+#include <QTimer>
 
 class QAbstractButton;
 class QPlainTextEdit;
 
 namespace uvv {
 
-class ReplyText;
+// Shows a reply in its box as it arrives. Pieces are gathered and shown at most ten times a
+// second, so that a server sending megabytes in small pieces does not keep the window laying
+// out text.
+class ReplyView {
+public:
+    explicit ReplyView(QPlainTextEdit* box);
+    // Empties the box for a new reply.
+    void start();
+    void append(const QByteArray& piece);
+    // Shows what is still gathered, the reply having ended.
+    void finish();
+
+private:
+    void flush();
+
+    QPlainTextEdit* box_;
+    ReplyText text_;
+    QString pending_;
+    QTimer timer_;
+};
 
 // Pure red behind a running query's button, or the desktop's button colour again when idle.
 void SetRunningColour(QAbstractButton* button, bool running);

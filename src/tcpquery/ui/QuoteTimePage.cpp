@@ -24,6 +24,7 @@ QuoteTimePage::QuoteTimePage(Shell& shell, QWidget* frame, QObject* parent)
     // The query buttons show the "go" picture from the shared resources.
     icons::ensureResources();
     ui.setupUi(frame);
+    quote_ = std::make_unique<ReplyView>(ui.QODText);
     connect(ui.GetQOD, &QPushButton::clicked, this, &QuoteTimePage::GetQOD_Click);
     connect(ui.GetTime, &QPushButton::clicked, this, &QuoteTimePage::GetTime_Click);
     connect(ui.UpdateTime, &QPushButton::clicked, this, &QuoteTimePage::UpdateTime_Click);
@@ -96,8 +97,7 @@ void QuoteTimePage::startOrCancel(Query query) {
         decodedText_.clear();
     } else {
         shell_.SetStatusText(QStringLiteral("Querying QOD Server..."));
-        ui.QODText->clear();
-        quote_ = ReplyText();
+        quote_->start();
     }
     const QString address = host.isEmpty() ? QString() : GetIPFromHostName(shell_, host);
     if (run != run_) return;
@@ -117,7 +117,7 @@ void QuoteTimePage::onData(const QByteArray& piece) {
     if (query_ == Query::Time)
         TimeReply += piece;
     else
-        AppendReplyText(ui.QODText, quote_.append(piece));
+        quote_->append(piece);
 }
 
 void QuoteTimePage::onClosed() {
@@ -130,7 +130,7 @@ void QuoteTimePage::onClosed() {
         setTimeFace(false, true);
         shell_.SetStatusText(QStringLiteral("Time Query Complete"));
     } else {
-        AppendReplyText(ui.QODText, quote_.finish());
+        quote_->finish();
         setQuoteFace(false, true);
     }
     PauseSeconds(0.5);

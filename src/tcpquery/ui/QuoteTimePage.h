@@ -4,10 +4,13 @@
 
 #include "tcpquery/core/QueryTexts.h"
 #include "tcpquery/ui/QueryExchange.h"
+#include "tcpquery/ui/QueryFaces.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
+
+#include <memory>
 
 #include <optional>
 
@@ -71,7 +74,7 @@ private:
     QueryExchange exchange_{kMaxReplyBytes};
     Query query_ = Query::Quote;  // the query of the exchange
     quint64 run_ = 0;
-    ReplyText quote_;
+    std::unique_ptr<ReplyView> quote_;  // made once the form is set up
     QByteArray TimeReply;
     float TimeDelay = 0;
     QElapsedTimer connectedAt_;

@@ -17,6 +17,7 @@ namespace uvv {
 WhoisPage::WhoisPage(Shell& shell, QWidget* frame, QObject* parent)
     : QObject(parent), shell_(shell) {
     ui.setupUi(frame);
+    reply_ = std::make_unique<ReplyView>(ui.txtWhois);
     connect(ui.WhoisButton, &QPushButton::clicked, this, &WhoisPage::WhoisButton_Click);
     connect(&exchange_, &QueryExchange::connected, this, &WhoisPage::onConnected);
     connect(&exchange_, &QueryExchange::dataArrived, this, &WhoisPage::onData);
@@ -53,8 +54,7 @@ void WhoisPage::WhoisButton_Click() {
     shell_.SetStatusText(QStringLiteral("Querying Whois Server..."));
     PauseSeconds(0.5);
     if (run != run_) return;  // cancelled during the pause
-    ui.txtWhois->clear();
-    reply_ = ReplyText();
+    reply_->start();
     // The server as typed goes to the resolver; a name it does not know ends the query.
     const QString server = ui.WhoisServer->currentText();
     const QString address = GetIPFromHostName(shell_, server);
@@ -72,10 +72,10 @@ void WhoisPage::onConnected() {
     exchange_.send(ui.WhoisDomain->text().toUtf8() + "\r\n");
 }
 
-void WhoisPage::onData(const QByteArray& piece) { AppendReplyText(ui.txtWhois, reply_.append(piece)); }
+void WhoisPage::onData(const QByteArray& piece) { reply_->append(piece); }
 
 void WhoisPage::onClosed() {
-    AppendReplyText(ui.txtWhois, reply_.finish());
+    reply_->finish();
     shell_.ActivityTick();
     setRunningFace(false);
     ++run_;

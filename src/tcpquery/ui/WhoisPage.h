@@ -4,8 +4,11 @@
 
 #include "tcpquery/core/QueryTexts.h"
 #include "tcpquery/ui/QueryExchange.h"
+#include "tcpquery/ui/QueryFaces.h"
 
 #include <QObject>
+
+#include <memory>
 
 #include "ui_WhoisPage.h"
 
@@ -46,7 +49,7 @@ private:
     Ui::WhoisPage ui;
     Shell& shell_;
     QueryExchange exchange_{kMaxReplyBytes};
-    ReplyText reply_;
+    std::unique_ptr<ReplyView> reply_;  // made once the form is set up
     // Counts starts and cancels, so that a start resumed after a wait sees it was cancelled.
     quint64 run_ = 0;
 };
