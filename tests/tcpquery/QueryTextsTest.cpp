@@ -51,6 +51,20 @@ TEST(QueryTextsTest, ReplyInPiecesReadsAsInOnePiece) {
     }
 }
 
+TEST(QueryTextsTest, BytesThatAreNotUtf8ReadTheSameInAnyPieces) {
+    const QByteArray reply("\x00\xF3\xF3\xF3\xE2\x82\xAC\xED\xA0\x80\xF0\x9F\x98\x80\xC0\xAF\xE2\x82", 18);
+    const QString whole = ReplyTextOf(reply);
+    EXPECT_EQ(whole, QStringLiteral("\u2400\uFFFD\uFFFD\uFFFD\u20AC\uFFFD\uFFFD\uFFFD") +
+                         QString::fromUcs4(U"\U0001F600", 1) + QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD"));
+    for (qsizetype a = 0; a <= reply.size(); ++a) {
+        ReplyText text;
+        QString pieces = text.append(reply.left(a));
+        pieces += text.append(reply.mid(a));
+        pieces += text.finish();
+        EXPECT_EQ(pieces, whole) << "cut at " << a;
+    }
+}
+
 TEST(QueryTextsTest, ControlBytesShowAsSymbolsAndNeverEndTheText) {
     const QByteArray reply("a\0b\x07\tc\x7F\xFF" "d", 9);
     EXPECT_EQ(ReplyTextOf(reply), QStringLiteral("a\u2400b\u2407\tc\u2421\uFFFDd"));

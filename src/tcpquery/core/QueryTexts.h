@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 
 #include <cstdint>
 
@@ -25,7 +24,8 @@ QString ConvertLineFeeds(const QString& text);
 // Turns the bytes of a reply, as they arrive in pieces, into the text shown: UTF-8 (a character
 // split between pieces is joined; bytes that are not UTF-8 show as U+FFFD), control characters
 // other than tab, CR and LF shown as their visible symbols so that a NUL never ends the text, and
-// line ends made CR LF across piece boundaries. A CR at the end of a piece is held back until the
+// line ends made CR LF across piece boundaries. However the reply is cut into pieces, the text
+// is the same. A CR at the end of a piece is held back until the
 // next piece shows whether an LF follows it.
 class ReplyText {
 public:
@@ -35,9 +35,10 @@ public:
     QString finish();
 
 private:
-    QString convert(QString text);
+    QString decode(const QByteArray& piece);
+    QString convert(const QString& text);
 
-    QStringDecoder decoder_{QStringDecoder::Utf8};
+    QByteArray carry_;  // the start of a UTF-8 sequence that the next piece completes
     bool heldCr_ = false;
 };
 
