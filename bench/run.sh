@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints their figures:
 #   bench/run.sh            every benchmark
-#   bench/run.sh NAME       one group: shell, icmp, ping-cpu, dns, dns_page
+#   bench/run.sh NAME       one group: shell, icmp, ping-cpu, dns, dns_page, portscan
 #   bench/run.sh dns        one query through DnsResolver against nsd on loopback, beside dig (root)
 #   bench/run.sh dns_page   time the DNS page takes to list 50 records beyond its 50 ms per row pacing
+#   bench/run.sh portscan   time and CPU of scanning 1,000 closed loopback ports beyond the page's pacing
 # Benchmarks that need a DNS server or network namespaces start their own (as root) on loopback
 # or inside namespaces they create.
 set -euo pipefail
@@ -26,3 +27,4 @@ run icmp icmp_rtt_bench
 run dns dns_bench
 run dns_page dns_page_bench
 run ping-cpu ping_cpu_bench
+run portscan portscan_bench

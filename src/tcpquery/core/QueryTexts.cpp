@@ -103,6 +103,10 @@ QString ReplyText::convert(const QString& text) {
     out.reserve(text.size() + 2);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (oneLine_ && (u < 0x20 || u == 0x7F)) {
+            out += QChar(char16_t(u == 0x7F ? 0x2421 : 0x2400 + u));
+            continue;
+        }
         if (heldCr_) {
             heldCr_ = false;
             out += QLatin1Char('\r');
@@ -142,6 +146,12 @@ QString ReplyText::finish() {
 QString ReplyTextOf(const QByteArray& reply) {
     ReplyText text;
     QString whole = text.append(reply);
+    return whole + text.finish();
+}
+
+QString OneLineTextOf(const QByteArray& bytes) {
+    ReplyText text(true);
+    QString whole = text.append(bytes);
     return whole + text.finish();
 }
 

@@ -29,6 +29,10 @@ QString ConvertLineFeeds(const QString& text);
 // next piece shows whether an LF follows it.
 class ReplyText {
 public:
+    // `oneLine`: tab, CR and LF show as their symbols too, so that the text stays on one line (a
+    // table cell, one line of a report).
+    explicit ReplyText(bool oneLine = false) : oneLine_(oneLine) {}
+
     // The text of the next piece.
     QString append(const QByteArray& piece);
     // The text still held back at the end of the reply.
@@ -40,9 +44,13 @@ private:
 
     QByteArray carry_;  // the start of a UTF-8 sequence that the next piece completes
     bool heldCr_ = false;
+    bool oneLine_ = false;
 };
 
 // The whole text of a reply received in one piece.
 QString ReplyTextOf(const QByteArray& reply);
+
+// The text of bytes shown on one line: as ReplyTextOf, with tab, CR and LF as their symbols.
+QString OneLineTextOf(const QByteArray& bytes);
 
 }  // namespace uvv

@@ -1,8 +1,19 @@
 #include "tcpquery/ui/PortScannerPage.h"
 
+#include "net/core/DNSFunctions.h"
+#include "net/errors/SocketErrors.h"
 #include "shell/core/Shell.h"
+#include "shell/core/Waits.h"
 #include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
+#include "tcpquery/core/QueryTexts.h"
+#include "tcpquery/ui/PortScanner.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+
+#include <climits>
+#include <cmath>
 
 namespace uvv {
 
@@ -11,11 +22,175 @@ PortScannerPage::PortScannerPage(Shell& shell, QWidget* frame, QObject* parent)
     ui.setupUi(frame);
     // The time-out indicator starts full.
     ui.TOProgress->setValue(ui.TOProgress->maximum());
+    connect(ui.ScanPortsButton, &QPushButton::clicked, this, &PortScannerPage::ScanPortsButton_Click);
     connect(ui.ScanPortsStopButton, &QPushButton::clicked, this,
             &PortScannerPage::ScanPortsStopButton_Click);
     connect(ui.ScanLocalPorts, &QRadioButton::clicked, this, &PortScannerPage::ScanLocalPorts_Click);
     connect(ui.ScanRemotePorts, &QRadioButton::clicked, this,
             &PortScannerPage::ScanRemotePorts_Click);
+    connect(ui.PORTSCANLV, &QTreeWidget::itemDoubleClicked, this,
+            [this] { CopySelectedRow(shell_, ui.PORTSCANLV, 1); });
+    psPauser_.setSingleShot(true);
+    psPauser_.setTimerType(Qt::PreciseTimer);
+    connect(&psPauser_, &QTimer::timeout, this, &PortScannerPage::PSPauser_Timer);
+    // The bar follows the wait a few dozen times a second; the wait itself costs no CPU.
+    progressTimer_.setInterval(40);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] {
+        ui.TOProgress->setValue(static_cast<int>(
+            std::min<qint64>(pauseClock_.elapsed(), ui.TOProgress->maximum())));
+    });
+    connect(&exchange_, &QueryExchange::connected, this, [this] { accepted_ = true; });
+    connect(&exchange_, &QueryExchange::dataArrived, this,
+            [this](const QByteArray& piece) { portResponse_ = piece; });
+}
+
+PortScannerPage::~PortScannerPage() = default;
+
+void PortScannerPage::ScanPortsButton_Click() {
+    if (shell_.busy()) return;
+    shell_.BeginActivity();
+    ui.PORTSCANLV->clear();
+    shell_.state().CurrentTool = entry().key;
+    setInputsEnabled(false);
+    ui.ScanPortsStopButton->setEnabled(true);
+    ui.ScanPortsStopButton->setFocus();
+    if (ui.PScanMS->text().trimmed().isEmpty()) ui.PScanMS->setText(QStringLiteral(".5"));
+    ScanPorts(ReadPortScanInputs(ui.ScanBeginPort->text(), ui.ScanEndPort->text(),
+                                 ui.PScanMS->text()));
+}
+
+void PortScannerPage::ScanPorts(const PortScanInputs& inputs) {
+    shell_.state().StopRequested = false;
+    exchange_.close();
+    long long scanned = 0;
+    long long open = 0;
+    QString summary;
+    if (const std::optional<QString> problem = PortRangeProblem(inputs)) {
+        summary = *problem;
+    } else {
+        if (ui.ScanLocalPorts->isChecked()) {
+            scanLocal(inputs, scanned, open);
+            summary = ScanSummaryText(scanned, open);
+        } else {
+            scanRemote(inputs, scanned, open);
+            summary = scanned < 0 ? GetSocketErrorText(11001) : ScanSummaryText(scanned, open);
+        }
+    }
+    shell_.SetStatusText(summary);
+    setInputsEnabled(true);
+    ui.ScanPortsStopButton->setEnabled(false);
+    shell_.EndActivity();
+}
+
+void PortScannerPage::scanRemote(const PortScanInputs& inputs, long long& scanned,
+                                 long long& open) {
+    const QString host = ui.PortScanIP->text();
+    if (host.size() < 2 || inputs.first > inputs.last) return;
+    // The host is looked up once: a name that does not resolve ends the scan before its first
+    // port rather than failing every port.
+    const QString addressText = GetIPFromHostName(shell_, host);
+    if (addressText.isEmpty()) {
+        scanned = -1;
+        return;
+    }
+    const QHostAddress address(addressText);
+    for (long long port = inputs.first; port <= inputs.last; ++port) {
+        shell_.ActivityTick();
+        if (shell_.state().StopRequested) break;
+        ++scanned;
+        letEventsRun();
+        portResponse_.clear();
+        accepted_ = false;
+        QTreeWidgetItem* row = addRow(port);
+        shell_.SetStatusText(QStringLiteral("Scanning Port ") + QString::number(port) +
+                             QStringLiteral(" On ") + host);
+        exchange_.start(address, static_cast<quint16>(port));
+        PSPause(inputs.wait);
+        exchange_.close();
+        // A port that took the connection but said nothing is asked over HTTP; the connection is
+        // closed first, so that a server taking one client at a time can answer.
+        if (accepted_ && portResponse_.trimmed().isEmpty()) {
+            if (!web_) web_ = std::make_unique<QNetworkAccessManager>();
+            portResponse_ = FetchFallback(*web_, address, static_cast<int>(port), inputs.wait);
+        }
+        if (accepted_) ++open;
+        fillRow(row, accepted_, OneLineTextOf(portResponse_));
+    }
+}
+
+void PortScannerPage::scanLocal(const PortScanInputs& inputs, long long& scanned,
+                                long long& open) {
+    for (long long port = inputs.first; port <= inputs.last; ++port) {
+        shell_.ActivityTick();
+        if (shell_.state().StopRequested) break;
+        ++scanned;
+        letEventsRun();
+        portResponse_.clear();
+        QTreeWidgetItem* row = addRow(port);
+        shell_.SetStatusText(QStringLiteral("Scanning Local Port ") + QString::number(port));
+        PauseSeconds(0.1);
+        const bool inUse = LocalPortInUse(static_cast<int>(port), inputs.wait,
+                                          [this](double wait) { PSPause(wait); });
+        if (inUse) ++open;
+        fillRow(row, inUse, QString());
+    }
+}
+
+QTreeWidgetItem* PortScannerPage::addRow(long long port) {
+    auto* row = new QTreeWidgetItem(ui.PORTSCANLV);
+    row->setText(0, QString::number(port));
+    return row;
+}
+
+void PortScannerPage::fillRow(QTreeWidgetItem* row, bool isOpen, const QString& response) {
+    if (isOpen) {
+        row->setText(1, QStringLiteral("Open"));
+        row->setText(2, response);
+        row->setForeground(1, QColor(255, 0, 0));
+        row->setForeground(2, QColor(255, 0, 0));
+    } else {
+        row->setText(1, QStringLiteral("Closed"));
+        row->setText(2, QStringLiteral("None"));
+    }
+    ui.PORTSCANLV->scrollToItem(row);
+}
+
+void PortScannerPage::PSPause(double interval) {
+    detail::WaitDepthGuard depth;
+    const double ms = std::round(interval * 1000.0);
+    if (!(ms > 0)) {
+        // No time to wait, but the events that are due still run.
+        ui.TOProgress->setMaximum(1);
+        ui.TOProgress->setValue(1);
+        letEventsRun();
+        return;
+    }
+    const int interval_ms = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+    waiting_ = true;
+    ui.TOProgress->setMaximum(interval_ms);
+    ui.TOProgress->setValue(0);
+    pauseClock_.start();
+    psPauser_.start(interval_ms);
+    progressTimer_.start();
+    QEventLoop loop;
+    connect(&psPauser_, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (waiting_) loop.exec();
+}
+
+void PortScannerPage::PSPauser_Timer() {
+    waiting_ = false;
+    psPauser_.stop();
+    progressTimer_.stop();
+    ui.TOProgress->setValue(ui.TOProgress->maximum());
+}
+
+void PortScannerPage::setInputsEnabled(bool enabled) {
+    for (QWidget* w : {static_cast<QWidget*>(ui.ScanBeginPort), static_cast<QWidget*>(ui.ScanEndPort),
+                       static_cast<QWidget*>(ui.PScanMS), static_cast<QWidget*>(ui.ScanPortsButton),
+                       static_cast<QWidget*>(ui.ScanLocalPorts),
+                       static_cast<QWidget*>(ui.ScanRemotePorts)})
+        w->setEnabled(enabled);
+    ui.PortScanIP->setEnabled(enabled && ui.ScanRemotePorts->isChecked());
 }
 
 void PortScannerPage::ScanPortsStopButton_Click() { shell_.RequestStop(); }

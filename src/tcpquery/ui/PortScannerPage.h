@@ -1,10 +1,18 @@
 #pragma once
 
 #include "shell/ui/Page.h"
+#include "tcpquery/core/PortScan.h"
+#include "tcpquery/ui/QueryExchange.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
+
+#include <memory>
 
 #include "ui_PortScannerPage.h"
+
+class QNetworkAccessManager;
 
 namespace uvv {
 
@@ -18,6 +26,7 @@ class PortScannerPage : public QObject, public Page {
 public:
     PortScannerPage(Shell& shell, QWidget* frame, QObject* parent = nullptr);
 
+    void ScanPortsButton_Click();
     void ScanPortsStopButton_Click();
     // The remote address box is enabled only in remote mode.
     void ScanLocalPorts_Click();
@@ -35,9 +44,33 @@ public:
     PageReport report() const override;
     void stopRun() override { ScanPortsStopButton_Click(); }
 
+    ~PortScannerPage() override;
+
 private:
+    // The scan loop over first..last, remote or local by the selected mode.
+    void ScanPorts(const PortScanInputs& inputs);
+    void scanRemote(const PortScanInputs& inputs, long long& scanned, long long& open);
+    void scanLocal(const PortScanInputs& inputs, long long& scanned, long long& open);
+    // A row for the port, and its outcome once the port is done.
+    QTreeWidgetItem* addRow(long long port);
+    void fillRow(QTreeWidgetItem* row, bool isOpen, const QString& response);
+    // Waits the seconds with events running, the progress bar showing the time gone; a wait of
+    // zero or less lets events run once. Ended by PSPauser_Timer.
+    void PSPause(double interval);
+    void PSPauser_Timer();
+    void setInputsEnabled(bool enabled);
+
     Ui::PortScannerPage ui;
     Shell& shell_;
+    QueryExchange exchange_{kMaxPortResponseBytes};
+    // The latest piece the scanned port sent, and whether it accepted the connection.
+    QByteArray portResponse_;
+    bool accepted_ = false;
+    QTimer psPauser_;
+    QTimer progressTimer_;
+    QElapsedTimer pauseClock_;
+    bool waiting_ = false;
+    std::unique_ptr<QNetworkAccessManager> web_;
 };
 
 }  // namespace uvv

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (joined != whole) std::abort();
     for (const QChar c : whole)
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') std::abort();
+    for (const QChar c : uvv::OneLineTextOf(bytes))
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) std::abort();
     (void)uvv::ConvertLineFeeds(whole);
     return 0;
 }

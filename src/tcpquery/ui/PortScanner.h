@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace uvv {
+
+// Where the system's tables of TCP sockets are read; tests may point them elsewhere.
+struct SocketTablePaths {
+    QString tcp = QStringLiteral("/proc/net/tcp");
+    QString tcp6 = QStringLiteral("/proc/net/tcp6");
+};
+
+// True when a socket of this machine's network listens on the port, by the system's socket
+// tables; a table that cannot be read counts as having no entries.
+bool ListedAsListening(int port, const SocketTablePaths& paths = {});
+
+// True when the port cannot be listened on because it is in use. Listening on every address is
+// tried; when the system refuses for want of privilege (ports below 1024 for an ordinary user),
+// the socket tables decide. A free port is held for `wait` seconds through `pause` (which lets
+// events run), like any port whose listen failed for another reason; no connection is accepted.
+bool LocalPortInUse(int port, double wait, const std::function<void(double)>& pause,
+                    const SocketTablePaths& paths = {});
+
+// Asks the host's port for "/" over HTTP, directly (no proxy, no redirect followed), and gives
+// the body of whatever answer came within max(wait, 1) seconds, at most kMaxPortResponseBytes of
+// it, or nothing. Events run while it waits.
+QByteArray FetchFallback(QNetworkAccessManager& manager, const QHostAddress& address, int port,
+                         double wait);
+
+}  // namespace uvv

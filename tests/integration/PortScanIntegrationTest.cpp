@@ -1,0 +1,127 @@
+// The Port Scanner page through the real window in a network namespace the test creates: a host
+// behind a link that drops every packet, and a port below 1024 in use, tested by root and by an
+// ordinary user (who may not listen there, so the system's socket table decides).
+
+#include "WindowHarness.h"
+#include "shell/core/Waits.h"
+#include "support/NetNamespace.h"
+#include "tcpquery/ui/PortScanner.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTreeWidget>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace uvv::test {
+namespace {
+
+class PortScanIntegrationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!NetTestBed::unavailableReason().empty()) return;
+        try {
+            bed_ = std::make_unique<NetTestBed>();
+            NetNamespace& here = bed_->addNamespace("scan");
+            NetNamespace& far = bed_->addNamespace("drop");
+            bed_->link(here, "198.18.60.1/24", far, "198.18.60.2/24");
+            far.exec("iptables-legacy -A INPUT -p tcp -j DROP");
+            home_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+            here.enterOnThisThread();
+        } catch (const std::exception& e) {
+            setupError_ = e.what();
+        }
+    }
+    static void TearDownTestSuite() {
+        if (home_ >= 0) {
+            ::setns(home_, CLONE_NEWNET);
+            ::close(home_);
+            home_ = -1;
+        }
+        bed_.reset();
+    }
+    void SetUp() override {
+        if (const std::string why = NetTestBed::unavailableReason(); !why.empty()) GTEST_SKIP() << why;
+        ASSERT_TRUE(setupError_.empty()) << setupError_;
+        w = std::make_unique<WindowHarness>();
+        w->window().SelectTool(7);
+    }
+    template <class T>
+    T* find(const char* name) {
+        return w->find<T>(QString::fromLatin1(name));
+    }
+    void scan(bool remote, const QString& host, const QString& first, const QString& last,
+              const QString& wait) {
+        (remote ? find<QRadioButton>("ScanRemotePorts") : find<QRadioButton>("ScanLocalPorts"))->click();
+        find<QLineEdit>("PortScanIP")->setText(host);
+        find<QLineEdit>("ScanBeginPort")->setText(first);
+        find<QLineEdit>("ScanEndPort")->setText(last);
+        find<QLineEdit>("PScanMS")->setText(wait);
+        find<QPushButton>("ScanPortsButton")->click();
+    }
+    QString cell(int row, int column) {
+        return find<QTreeWidget>("PORTSCANLV")->topLevelItem(row)->text(column);
+    }
+
+    std::unique_ptr<WindowHarness> w;
+    static inline std::unique_ptr<NetTestBed> bed_;
+    static inline std::string setupError_;
+    static inline int home_ = -1;
+};
+
+TEST_F(PortScanIntegrationTest, AHostThatDropsEveryPacketShowsClosedPortsAfterTheWait) {
+    QElapsedTimer clock;
+    clock.start();
+    scan(true, QStringLiteral("198.18.60.2"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral(".4"));
+    // Each port waits its 0.4 s; none is asked again over HTTP, since none took the connection.
+    EXPECT_GE(clock.elapsed(), 3 * 400);
+    EXPECT_LT(clock.elapsed(), 3 * 400 + 2500);
+    ASSERT_EQ(find<QTreeWidget>("PORTSCANLV")->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cell(i, 1), QStringLiteral("Closed"));
+        EXPECT_EQ(cell(i, 2), QStringLiteral("None"));
+    }
+    EXPECT_EQ(w->window().statusText(), QStringLiteral("Finshed. 3 Ports Scanned, 0 Port(s) Open"));
+}
+
+TEST_F(PortScanIntegrationTest, APrivilegedPortInUseIsOpenForRootAndForAnOrdinaryUser) {
+    QTcpServer sshd;
+    ASSERT_TRUE(sshd.listen(QHostAddress::LocalHost, 22));
+    scan(false, QString(), QStringLiteral("21"), QStringLiteral("22"), QStringLiteral(".1"));
+    ASSERT_EQ(find<QTreeWidget>("PORTSCANLV")->topLevelItemCount(), 2);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Closed"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Open"));
+
+    // As an ordinary user, listening below 1024 is refused whether the port is in use or not.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0 ||
+            ::geteuid() == 0)
+            ::_exit(10);
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, 21) || probe.serverError() != QAbstractSocket::SocketAccessError)
+            ::_exit(11);
+        const auto pause = [](double seconds) { PauseSeconds(seconds); };
+        const bool used = LocalPortInUse(22, 0.05, pause);
+        const bool free = LocalPortInUse(21, 0.05, pause);
+        ::_exit(used && !free ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace uvv::test

@@ -1,0 +1,101 @@
+// The port scanner's reading of its inputs, its closing line, the system socket table and the
+// one-line text of what a port said.
+
+#include "tcpquery/core/PortScan.h"
+#include "tcpquery/core/QueryTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace uvv {
+namespace {
+
+TEST(PortScanTest, InputsAreReadAsTheBoxesShowThem) {
+    struct Case {
+        const char* begin;
+        const char* end;
+        const char* wait;
+        long long first;
+        long long last;
+        double seconds;
+        bool refused;  // the range cannot be scanned
+    };
+    const std::vector<Case> cases = {
+        {"1", "65530", ".5", 1, 65530, 0.5, false},
+        {" 20 ", "25x", "  ", 20, 25, 0.5, false},        // an empty wait is half a second
+        {"2.5", "3.5", "1.25s", 2, 4, 1.25, false},        // halves to the even neighbour
+        {"80", "79", "0", 80, 79, 0.0, false},             // first above last: an empty range
+        {"70000", "5", "1", 70000, 5, 1.0, false},         // empty as well, whatever the numbers
+        {"abc", "10", "1", 0, 10, 1.0, true},              // no number reads as 0
+        {"1", "65536", "1", 1, 65536, 1.0, true},
+        {"-5", "10", "-1", -5, 10, -1.0, true},
+        {"1", "1e30", "1", 1, 1000000000000LL, 1.0, true},  // far out of range, never wrapped
+        {"65535", "65535", "x", 65535, 65535, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        const PortScanInputs in = ReadPortScanInputs(QString::fromLatin1(c.begin),
+                                                     QString::fromLatin1(c.end),
+                                                     QString::fromLatin1(c.wait));
+        EXPECT_EQ(in.first, c.first) << c.begin;
+        EXPECT_EQ(in.last, c.last) << c.end;
+        EXPECT_DOUBLE_EQ(in.wait, c.seconds) << c.wait;
+        const auto problem = PortRangeProblem(in);
+        EXPECT_EQ(problem.has_value(), c.refused) << c.begin << ".." << c.end;
+        if (problem) {
+            EXPECT_EQ(*problem, QStringLiteral("Port Numbers Must Be From 1 To 65535"));
+        }
+    }
+}
+
+TEST(PortScanTest, SummaryCountsWithoutLeadingZeros) {
+    EXPECT_EQ(ScanSummaryText(0, 0), QStringLiteral("Finshed. 0 Ports Scanned, 0 Port(s) Open"));
+    EXPECT_EQ(ScanSummaryText(65535, 40000),
+              QStringLiteral("Finshed. 65535 Ports Scanned, 40000 Port(s) Open"));
+}
+
+TEST(PortScanTest, ListeningPortsOfTheSocketTables) {
+    const QByteArray tcp =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+        "   0: 0100007F:0016 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 1 1\n"
+        "   1: 00000000:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 2 1\n"
+        "   2: 0100007F:0016 0100007F:C350 01 00000000:00000000 00:00000000 00000000     0        0 3 1\n"
+        "   3: 0100007F:01BB 0100007F:C351 06 00000000:00000000 00:00000000 00000000     0        0 0 1\n"
+        "   4: 0100007F:0016 00000000:0000 0a 00000000:00000000 00:00000000 00000000     0        0 4 1\n";
+    // Listening entries only (22 twice, 8080); established (01) and time-wait (06) ones are not.
+    EXPECT_EQ(ListeningPorts(tcp), (std::vector<int>{22, 8080}));
+
+    const QByteArray tcp6 =
+        "  sl  local_address                         remote_address                        st\n"
+        "   0: 00000000000000000000000000000000:0050 00000000000000000000000000000000:0000 0A 0\n"
+        "   1: 00000000000000000000000001000000:FFFF 00000000000000000000000000000000:0000 0A 0\n";
+    EXPECT_EQ(ListeningPorts(tcp6), (std::vector<int>{80, 65535}));
+
+    // Damaged or foreign lines are skipped, never misread.
+    const QByteArray damaged =
+        "garbage\n"
+        "   0: 0100007F:16 00000000:0000 0A\n"           // a port of two digits
+        "   1: 0100007F:00G6 00000000:0000 0A\n"         // not hexadecimal
+        "   2: 0100007F:0019 00000000:0000 AZ\n"         // not a state
+        "   3: 0100007F0019 00000000:0000 0A\n"          // no colon
+        "   4: 0100007F:0000 00000000:0000 0A\n"         // port 0 is no port
+        "   5 0100007F:0019 00000000:0000 0A\n"          // no slot
+        "   6: 0100007F:0019\n"
+        "\n"
+        "   7: 0100007F:0019 00000000:0000 0A";          // the last line without its LF
+    EXPECT_EQ(ListeningPorts(damaged), (std::vector<int>{25}));
+    EXPECT_TRUE(ListeningPorts(QByteArray()).empty());
+}
+
+TEST(PortScanTest, WhatAPortSaidStaysOnOneLine) {
+    EXPECT_EQ(OneLineTextOf("SSH-2.0-Test\r\n"), QString::fromUtf8("SSH-2.0-Test\u240D\u240A"));
+    EXPECT_EQ(OneLineTextOf(QByteArray("a\tb\0c\x7f", 6)),
+              QString::fromUtf8("a\u2409b\u2400c\u2421"));
+    EXPECT_EQ(OneLineTextOf("caf\xC3\xA9 \xFF"), QString::fromUtf8("caf\u00E9 \uFFFD"));
+    EXPECT_EQ(OneLineTextOf("cut \xE2\x82"), QString::fromUtf8("cut \uFFFD\uFFFD"));
+    // The text of several lines keeps its CR LF line ends.
+    EXPECT_EQ(ReplyTextOf("a\nb"), QStringLiteral("a\r\nb"));
+}
+
+}  // namespace
+}  // namespace uvv

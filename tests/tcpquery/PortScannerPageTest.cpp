@@ -1,0 +1,237 @@
+// The Port Scanner page through the real window against listeners of the test's own on
+// loopback: a port in use and free ones in local mode; a greeting port, a silent port, an HTTP
+// port, a flooding port and a closed one in remote mode; Stop, bad input and descriptors.
+
+#include "WindowHarness.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace uvv::test {
+namespace {
+
+// A loopback listener; `serve` runs for each connection.
+class Listener : public QObject {
+public:
+    Listener(quint16 port, std::function<void(QTcpSocket*)> serve) : serve_(std::move(serve)) {
+        listening = server_.listen(QHostAddress::LocalHost, port);
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                ++connections;
+                if (serve_) serve_(s);
+            }
+        });
+    }
+    bool listening = false;
+    int connections = 0;
+
+private:
+    QTcpServer server_;
+    std::function<void(QTcpSocket*)> serve_;
+};
+
+// The first of `count` consecutive ports that nothing on loopback listens on.
+quint16 freeRun(int count) {
+    for (quint16 base = 20000; base < 60000; base += static_cast<quint16>(count)) {
+        bool free = true;
+        for (int i = 0; i < count && free; ++i) {
+            QTcpServer probe;
+            free = probe.listen(QHostAddress::Any, static_cast<quint16>(base + i));
+        }
+        if (free) return base;
+    }
+    return 0;
+}
+
+int openDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()); }
+
+class PortScannerPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w = std::make_unique<WindowHarness>();
+        w->window().SelectTool(7);
+    }
+    template <class T>
+    T* find(const char* name) {
+        return w->find<T>(QString::fromLatin1(name));
+    }
+    QString status() { return w->window().statusText(); }
+    QTreeWidget* table() { return find<QTreeWidget>("PORTSCANLV"); }
+
+    // Scans first..last in the mode, returning when the scan has ended.
+    void scan(bool remote, const QString& host, const QString& first, const QString& last,
+              const QString& wait) {
+        (remote ? find<QRadioButton>("ScanRemotePorts") : find<QRadioButton>("ScanLocalPorts"))->click();
+        find<QLineEdit>("PortScanIP")->setText(host);
+        find<QLineEdit>("ScanBeginPort")->setText(first);
+        find<QLineEdit>("ScanEndPort")->setText(last);
+        find<QLineEdit>("PScanMS")->setText(wait);
+        find<QPushButton>("ScanPortsButton")->click();
+        EXPECT_FALSE(w->window().state().Busy);
+    }
+    // Port, status and response of every row.
+    std::vector<std::vector<QString>> rows() {
+        std::vector<std::vector<QString>> out;
+        for (int i = 0; i < table()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* r = table()->topLevelItem(i);
+            out.push_back({r->text(0), r->text(1), r->text(2)});
+        }
+        return out;
+    }
+    bool red(int row) {
+        const QTreeWidgetItem* r = table()->topLevelItem(row);
+        return r->foreground(1).color() == QColor(255, 0, 0) &&
+               r->foreground(2).color() == QColor(255, 0, 0);
+    }
+
+    std::unique_ptr<WindowHarness> w;
+};
+
+QString n(int port) { return QString::number(port); }
+
+TEST_F(PortScannerPageTest, LocalScanFindsThePortInUse) {
+    const quint16 base = freeRun(3);
+    ASSERT_NE(base, 0);
+    Listener inUse(base + 1, {});
+    ASSERT_TRUE(inUse.listening);
+    scan(false, QString(), n(base), n(base + 2), QStringLiteral(".1"));
+
+    const std::vector<std::vector<QString>> expected = {
+        {n(base), QStringLiteral("Closed"), QStringLiteral("None")},
+        {n(base + 1), QStringLiteral("Open"), QString()},
+        {n(base + 2), QStringLiteral("Closed"), QStringLiteral("None")},
+    };
+    EXPECT_EQ(rows(), expected);
+    EXPECT_TRUE(red(1));
+    EXPECT_FALSE(red(0));
+    EXPECT_EQ(inUse.connections, 0);
+    EXPECT_EQ(status(), QStringLiteral("Finshed. 3 Ports Scanned, 1 Port(s) Open"));
+    // After a local scan the host box stays disabled; the inputs are back, Stop is not.
+    EXPECT_FALSE(find<QLineEdit>("PortScanIP")->isEnabled());
+    EXPECT_TRUE(find<QLineEdit>("ScanBeginPort")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("ScanPortsButton")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("ScanPortsStopButton")->isEnabled());
+    // The ports the scan held are free again.
+    QTcpServer again;
+    EXPECT_TRUE(again.listen(QHostAddress::Any, base));
+}
+
+TEST_F(PortScannerPageTest, RemoteScanTellsWhatEachPortSaid) {
+    const quint16 base = freeRun(5);
+    ASSERT_NE(base, 0);
+    Listener greeting(base, [](QTcpSocket* s) { s->write("220 test greeting\r\n"); });
+    // Accepts and never says a thing, not even to the HTTP request.
+    Listener silent(base + 1, {});
+    Listener http(base + 2, [](QTcpSocket* s) {
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            if (!s->readAll().startsWith("GET / HTTP/1.1\r\n")) return;
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: close\r\n\r\nhello\tpage\n");
+            s->disconnectFromHost();
+        });
+    });
+    // Floods: the scan keeps only the last piece, never more than 64 KiB of it.
+    Listener flood(base + 3, [](QTcpSocket* s) {
+        for (int i = 0; i < 64; ++i) s->write(QByteArray(64 * 1024, 'x'));
+    });
+    ASSERT_TRUE(greeting.listening && silent.listening && http.listening && flood.listening);
+    scan(true, QStringLiteral("127.0.0.1"), n(base), n(base + 4), QStringLiteral(".3"));
+
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0], (std::vector<QString>{n(base), QStringLiteral("Open"),
+                                          QString::fromUtf8("220 test greeting\u240D\u240A")}));
+    EXPECT_EQ(r[1], (std::vector<QString>{n(base + 1), QStringLiteral("Open"), QString()}));
+    EXPECT_EQ(r[2], (std::vector<QString>{n(base + 2), QStringLiteral("Open"),
+                                          QString::fromUtf8("hello\u2409page\u240A")}));
+    EXPECT_EQ(r[3][1], QStringLiteral("Open"));
+    EXPECT_FALSE(r[3][2].isEmpty());
+    EXPECT_LE(r[3][2].size(), 64 * 1024);
+    EXPECT_EQ(r[4], (std::vector<QString>{n(base + 4), QStringLiteral("Closed"), QStringLiteral("None")}));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(red(i)) << i;
+    EXPECT_FALSE(red(4));
+    // Only the silent port was asked again over HTTP: one more connection.
+    EXPECT_EQ(greeting.connections, 1);
+    EXPECT_EQ(silent.connections, 2);
+    EXPECT_EQ(http.connections, 2);
+    EXPECT_EQ(status(), QStringLiteral("Finshed. 5 Ports Scanned, 4 Port(s) Open"));
+    EXPECT_TRUE(find<QLineEdit>("PortScanIP")->isEnabled());
+}
+
+TEST_F(PortScannerPageTest, StopEndsTheScanAfterTheCurrentPort) {
+    const quint16 base = freeRun(100);
+    ASSERT_NE(base, 0);
+    // Stop is pressed during the wait of the tenth port.
+    QTimer poll;
+    bool pressed = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!pressed && table()->topLevelItemCount() == 10) {
+            pressed = true;
+            find<QPushButton>("ScanPortsStopButton")->click();
+        }
+    });
+    poll.start(10);
+    scan(false, QString(), n(base), n(base + 99), QStringLiteral(".3"));
+    ASSERT_TRUE(pressed);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 10u);
+    EXPECT_EQ(r[9], (std::vector<QString>{n(base + 9), QStringLiteral("Closed"), QStringLiteral("None")}));
+    EXPECT_EQ(status(), QStringLiteral("Finshed. 10 Ports Scanned, 0 Port(s) Open"));
+}
+
+TEST_F(PortScannerPageTest, BadInputEndsInAClearState) {
+    // An empty wait becomes half a second.
+    scan(false, QString(), QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("  "));
+    EXPECT_EQ(find<QLineEdit>("PScanMS")->text(), QStringLiteral(".5"));
+    EXPECT_EQ(rows().size(), 0u);
+    EXPECT_EQ(status(), QStringLiteral("Finshed. 0 Ports Scanned, 0 Port(s) Open"));
+
+    // Ports outside 1 to 65535, or no number at all.
+    for (const auto& [first, last] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("0"), QStringLiteral("5")},
+             {QStringLiteral("65530"), QStringLiteral("70000")},
+             {QStringLiteral("ten"), QStringLiteral("20")}}) {
+        scan(true, QStringLiteral("127.0.0.1"), first, last, QStringLiteral("0"));
+        EXPECT_EQ(rows().size(), 0u);
+        EXPECT_EQ(status(), QStringLiteral("Port Numbers Must Be From 1 To 65535"));
+        EXPECT_TRUE(find<QPushButton>("ScanPortsButton")->isEnabled());
+    }
+
+    // A host text shorter than two characters tries no port.
+    scan(true, QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("0"));
+    EXPECT_EQ(rows().size(), 0u);
+    EXPECT_EQ(status(), QStringLiteral("Finshed. 0 Ports Scanned, 0 Port(s) Open"));
+
+    // A host that does not resolve ends the scan before its first port.
+    scan(true, QStringLiteral("no.such.host"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("0"));
+    EXPECT_EQ(rows().size(), 0u);
+    EXPECT_EQ(status(), QStringLiteral("Host not found."));
+}
+
+TEST_F(PortScannerPageTest, ConnectionsNeverLeak) {
+    const quint16 base = freeRun(300);
+    ASSERT_NE(base, 0);
+    Listener open(base + 150, [](QTcpSocket* s) { s->write("hi\r\n"); });
+    scan(true, QStringLiteral("127.0.0.1"), n(base), n(base + 10), QStringLiteral("0"));
+    const int before = openDescriptors();
+    scan(true, QStringLiteral("127.0.0.1"), n(base), n(base + 299), QStringLiteral("0"));
+    EXPECT_EQ(rows().size(), 300u);
+    EXPECT_LE(openDescriptors(), before + 2);
+    scan(false, QString(), n(base), n(base + 49), QStringLiteral("0"));
+    EXPECT_EQ(rows().size(), 50u);
+    EXPECT_LE(openDescriptors(), before + 2);
+}
+
+}  // namespace
+}  // namespace uvv::test
