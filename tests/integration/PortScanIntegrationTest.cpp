@@ -102,25 +102,38 @@ TEST_F(PortScanIntegrationTest, APrivilegedPortInUseIsOpenForRootAndForAnOrdinar
     EXPECT_EQ(cell(0, 1), QStringLiteral("Closed"));
     EXPECT_EQ(cell(1, 1), QStringLiteral("Open"));
 
-    // As an ordinary user, listening below 1024 is refused whether the port is in use or not.
+    // As an ordinary user, listening below 1024 is refused whether the port is in use or not: this
+    // program runs again as one, in this namespace, for the test below.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0 ||
             ::geteuid() == 0)
             ::_exit(10);
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::Any, 21) || probe.serverError() != QAbstractSocket::SocketAccessError)
-            ::_exit(11);
-        const auto pause = [](double seconds) { PauseSeconds(seconds); };
-        const bool used = LocalPortInUse(22, 0.05, pause);
-        const bool free = LocalPortInUse(21, 0.05, pause);
-        ::_exit(used && !free ? 0 : 12);
+        ::setenv("UVV_PORTSCAN_AS_USER", "1", 1);
+        ::execl("/proc/self/exe", "portscan_integration_tests",
+                "--gtest_filter=PortScanAsOrdinaryUser.*", static_cast<char*>(nullptr));
+        ::_exit(11);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Run by the test above as user "nobody" in its namespace, where port 22 is in use and 21 free.
+TEST(PortScanAsOrdinaryUser, ThePrivilegedPortIsDecidedByTheSocketTable) {
+    if (qEnvironmentVariableIsEmpty("UVV_PORTSCAN_AS_USER") || ::geteuid() == 0)
+        GTEST_SKIP() << "run as an ordinary user by PortScanIntegrationTest";
+    QTcpServer probe;
+    EXPECT_FALSE(probe.listen(QHostAddress::Any, 21));
+    EXPECT_EQ(probe.serverError(), QAbstractSocket::SocketAccessError);
+    const auto pause = [](double seconds) { PauseSeconds(seconds); };
+    EXPECT_TRUE(LocalPortInUse(22, 0.05, pause));
+    EXPECT_FALSE(LocalPortInUse(21, 0.05, pause));
+    // A table that cannot be read sees no listener.
+    EXPECT_FALSE(LocalPortInUse(22, 0.05, pause, {QStringLiteral("/nonexistent/tcp"),
+                                                  QStringLiteral("/nonexistent/tcp6")}));
 }
 
 }  // namespace
