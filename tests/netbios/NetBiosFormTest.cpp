@@ -148,8 +148,8 @@ TEST_F(NetBiosFormTest, OnlyTheQueriedHostsReplyWithTheRequestsIdentifierIsShown
     dialog.form().NetBiosHost->setText(QStringLiteral("other"));
     const QByteArray fromOther = NodeStatusReply({{"OTHER", 0x20, 0x0400}});
     otherHost.replies << fromOther;
-    r->send(first, port);
     dialog.QueryHostButton_Click();
+    r->send(first, port);
     ASSERT_TRUE(until([&] { return !shown.isEmpty(); }));
     QTest::qWait(100);
     EXPECT_EQ(shown, QStringList{shownTable(fromOther)});
