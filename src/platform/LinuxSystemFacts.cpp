@@ -4,12 +4,20 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <net/if_arp.h>
+#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/sysinfo.h>
+#include <sys/socket.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -24,8 +32,7 @@ QString readText(const QString& path) {
 }
 
 // A "Key: value kB" line of /proc/meminfo in bytes, or nothing.
-std::optional<std::uint64_t> memInfoBytes(const QString& text, QLatin1String key) {
-    const QStringList lines = text.split(QLatin1Char('\n'));
+std::optional<std::uint64_t> memInfoBytes(const QStringList& lines, QLatin1String key) {
     for (const QString& line : lines) {
         if (!line.startsWith(key) || line.mid(key.size(), 1) != QLatin1String(":")) continue;
         const QStringList words = line.mid(key.size() + 1).simplified().split(QLatin1Char(' '));
@@ -68,11 +75,19 @@ QString LinuxSystemFacts::userName() {
     return QString::fromLocal8Bit(found->pw_name);
 }
 
-QString LinuxSystemFacts::osName() {
-    const QStringList lines = readText(paths_.osRelease).split(QLatin1Char('\n'));
+QString LinuxSystemFacts::computerName() {
+    utsname names{};
+    if (uname(&names) != 0) return {};
+    return QString::fromLocal8Bit(names.nodename);
+}
+
+QString LinuxSystemFacts::osReleaseValue(QLatin1String key) {
+    QString text = readText(paths_.osRelease);
+    if (text.isEmpty()) text = readText(paths_.osReleaseFallback);
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        if (!line.startsWith(QLatin1String("PRETTY_NAME="))) continue;
-        QString value = line.mid(12).trimmed();
+        if (!line.startsWith(key) || line.mid(key.size(), 1) != QLatin1String("=")) continue;
+        QString value = line.mid(key.size() + 1).trimmed();
         // Values may be quoted with double or single quotes.
         if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
             value.back() == value.front())
@@ -83,35 +98,145 @@ QString LinuxSystemFacts::osName() {
     return {};
 }
 
+QString LinuxSystemFacts::osName() { return osReleaseValue(QLatin1String("PRETTY_NAME")); }
+
+QString LinuxSystemFacts::osBuildId() { return osReleaseValue(QLatin1String("BUILD_ID")); }
+
 QString LinuxSystemFacts::kernelRelease() {
     utsname names{};
     if (uname(&names) != 0) return {};
     return QString::fromLocal8Bit(names.release);
 }
 
-std::uint64_t LinuxSystemFacts::totalMemoryBytes() {
-    if (auto bytes = memInfoBytes(readText(paths_.memInfo), QLatin1String("MemTotal"))) return *bytes;
-    struct sysinfo info{};
-    if (sysinfo(&info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.totalram) * info.mem_unit;
+MemoryFacts LinuxSystemFacts::memInfoFacts(const QString& memInfoText) {
+    const QStringList lines = memInfoText.split(QLatin1Char('\n'));
+    MemoryFacts facts;
+    facts.total = memInfoBytes(lines, QLatin1String("MemTotal"));
+    // Kernels before 3.14 have no estimate of the available memory; the free memory is the
+    // nearest they give.
+    facts.available = memInfoBytes(lines, QLatin1String("MemAvailable"));
+    if (!facts.available) facts.available = memInfoBytes(lines, QLatin1String("MemFree"));
+    facts.swapTotal = memInfoBytes(lines, QLatin1String("SwapTotal"));
+    facts.swapFree = memInfoBytes(lines, QLatin1String("SwapFree"));
+    return facts;
 }
 
-std::uint64_t LinuxSystemFacts::availableMemoryBytes() {
-    if (auto bytes = memInfoBytes(readText(paths_.memInfo), QLatin1String("MemAvailable")))
-        return *bytes;
-    struct sysinfo info{};
-    if (sysinfo(&info) != 0) return 0;
-    return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
-}
+MemoryFacts LinuxSystemFacts::memory() { return memInfoFacts(readText(paths_.memInfo)); }
 
-std::uint64_t LinuxSystemFacts::uptimeMilliseconds() {
+std::optional<std::uint64_t> LinuxSystemFacts::uptimeMilliseconds() {
     const QString first = readText(paths_.uptime).section(QLatin1Char(' '), 0, 0).trimmed();
     bool ok = false;
     const double seconds = first.toDouble(&ok);
-    if (ok && seconds >= 0) return static_cast<std::uint64_t>(seconds * 1000.0);
-    struct sysinfo info{};
-    if (sysinfo(&info) != 0 || info.uptime < 0) return 0;
-    return static_cast<std::uint64_t>(info.uptime) * 1000;
+    // 2^53 ms is far beyond any machine's life; the bound keeps the conversion defined.
+    if (!ok || !(seconds >= 0) || seconds > 9.0e12) return std::nullopt;
+    return static_cast<std::uint64_t>(seconds * 1000.0);
+}
+
+QString LinuxSystemFacts::cpuInfoModel(const QString& cpuInfoText) {
+    // x86 and most others say "model name"; older ARM kernels "Processor", MIPS "cpu model",
+    // PowerPC "cpu".
+    static const char* const keys[] = {"model name", "Processor", "cpu model", "cpu"};
+    const QStringList lines = cpuInfoText.split(QLatin1Char('\n'));
+    for (const char* key : keys) {
+        for (const QString& line : lines) {
+            const qsizetype colon = line.indexOf(QLatin1Char(':'));
+            if (colon < 0 || line.left(colon).trimmed() != QLatin1String(key)) continue;
+            const QString value = line.mid(colon + 1).simplified();
+            if (!value.isEmpty()) return value;
+        }
+    }
+    return {};
+}
+
+std::optional<QString> LinuxSystemFacts::processorName() {
+    QFile file(paths_.cpuInfo);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return cpuInfoModel(QString::fromUtf8(file.read(4 << 20)));
+}
+
+int LinuxSystemFacts::processorCount() {
+    const long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 && count <= INT_MAX ? static_cast<int>(count) : 0;
+}
+
+InterfaceList LinuxSystemFacts::networkInterfaces() {
+    InterfaceList list;
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0) {
+        list.error = errno;
+        return list;
+    }
+    auto entryOf = [&list](const char* name) -> NetworkInterface& {
+        const QString text = QString::fromLocal8Bit(name);
+        for (NetworkInterface& i : list.interfaces)
+            if (i.name == text) return i;
+        NetworkInterface& added = list.interfaces.emplace_back();
+        added.name = text;
+        added.index = if_nametoindex(name);
+        return added;
+    };
+    for (const ifaddrs* a = all; a != nullptr; a = a->ifa_next) {
+        if (a->ifa_name == nullptr) continue;
+        NetworkInterface& entry = entryOf(a->ifa_name);
+        entry.loopback = (a->ifa_flags & IFF_LOOPBACK) != 0;
+        entry.running = (a->ifa_flags & IFF_RUNNING) != 0;
+        if (a->ifa_addr == nullptr) continue;
+        if (a->ifa_addr->sa_family == AF_INET) {
+            sockaddr_in in{};
+            std::memcpy(&in, a->ifa_addr, sizeof in);
+            Ipv4Bytes bytes{};
+            std::memcpy(bytes.data(), &in.sin_addr, 4);
+            entry.ipv4.append(bytes);
+        } else if (a->ifa_addr->sa_family == AF_PACKET) {
+            sockaddr_ll link{};
+            std::memcpy(&link, a->ifa_addr, sizeof link);
+            entry.index = static_cast<unsigned>(link.sll_ifindex);
+            const std::size_t length = std::min<std::size_t>(link.sll_halen, sizeof link.sll_addr);
+            entry.hardwareAddress = QByteArray(reinterpret_cast<const char*>(link.sll_addr),
+                                               static_cast<qsizetype>(length));
+            switch (link.sll_hatype) {
+            case ARPHRD_ETHER:
+            case ARPHRD_IEEE80211: entry.kind = LinkKind::Ethernet; break;
+            case ARPHRD_PPP: entry.kind = LinkKind::PointToPoint; break;
+            default: entry.kind = LinkKind::Other; break;
+            }
+        }
+    }
+    freeifaddrs(all);
+    std::stable_sort(list.interfaces.begin(), list.interfaces.end(),
+                     [](const NetworkInterface& a, const NetworkInterface& b) { return a.index < b.index; });
+    return list;
+}
+
+QString LinuxSystemFacts::defaultRouteOf(const QString& routeText) {
+    constexpr unsigned kRouteUp = 0x1;  // RTF_UP
+    QString best;
+    qulonglong bestMetric = 0;
+    const QStringList lines = routeText.split(QLatin1Char('\n'));
+    // The first line names the columns.
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].simplified().split(QLatin1Char(' '));
+        if (fields.size() < 8) continue;
+        bool flagsOk = false, metricOk = false;
+        const uint flags = fields[3].toUInt(&flagsOk, 16);
+        const qulonglong metric = fields[6].toULongLong(&metricOk);
+        if (fields[1] != QLatin1String("00000000") || fields[7] != QLatin1String("00000000") ||
+            !flagsOk || !metricOk || (flags & kRouteUp) == 0)
+            continue;
+        if (best.isEmpty() || metric < bestMetric) {
+            best = fields[0];
+            bestMetric = metric;
+        }
+    }
+    return best;
+}
+
+QString LinuxSystemFacts::defaultRouteInterface() { return defaultRouteOf(readText(paths_.routes)); }
+
+bool LinuxSystemFacts::proxyConfigured() {
+    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+        if (!qEnvironmentVariable(name).trimmed().isEmpty()) return true;
+    return false;
 }
 
 QString LinuxSystemFacts::resolverConfigText() { return readText(paths_.resolverConfig); }

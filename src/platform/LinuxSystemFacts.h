@@ -7,8 +7,12 @@ namespace uvv {
 // Where LinuxSystemFacts reads its files; tests point these at temporary files.
 struct LinuxSystemFactsPaths {
     QString osRelease = QStringLiteral("/etc/os-release");
+    // Read when the first one is missing, as os-release(5) says.
+    QString osReleaseFallback = QStringLiteral("/usr/lib/os-release");
     QString memInfo = QStringLiteral("/proc/meminfo");
     QString uptime = QStringLiteral("/proc/uptime");
+    QString cpuInfo = QStringLiteral("/proc/cpuinfo");
+    QString routes = QStringLiteral("/proc/net/route");
     QString resolverConfig = QStringLiteral("/etc/resolv.conf");
     // NetworkManager's lease files (*.lease, dhclient or internal format).
     QString networkManagerLeases = QStringLiteral("/var/lib/NetworkManager");
@@ -19,26 +23,41 @@ struct LinuxSystemFactsPaths {
 };
 
 // System facts from the Linux calls and files. Every fact that cannot be read gives the empty
-// text or 0.
+// text, an absent value or 0.
 class LinuxSystemFacts : public SystemFacts {
 public:
     explicit LinuxSystemFacts(LinuxSystemFactsPaths paths = {});
 
     QString hostName() override;
+    QString computerName() override;
     QString userName() override;
     QString osName() override;
+    QString osBuildId() override;
     QString kernelRelease() override;
-    std::uint64_t totalMemoryBytes() override;
-    std::uint64_t availableMemoryBytes() override;
-    std::uint64_t uptimeMilliseconds() override;
+    MemoryFacts memory() override;
+    std::optional<std::uint64_t> uptimeMilliseconds() override;
+    std::optional<QString> processorName() override;
+    int processorCount() override;
+    InterfaceList networkInterfaces() override;
+    QString defaultRouteInterface() override;
+    bool proxyConfigured() override;
     QString resolverConfigText() override;
     QStringList dhcpNameServers() override;
 
     // The name servers of one lease file's text: dhclient's "option domain-name-servers a, b;"
     // (the last such line, the newest lease) or a "DNS=a b" line.
     static QStringList leaseNameServers(const QString& leaseText);
+    // The memory counts of a /proc/meminfo text, each read by its key.
+    static MemoryFacts memInfoFacts(const QString& memInfoText);
+    // The model name of a /proc/cpuinfo text (the first entry that names one), or the empty text.
+    static QString cpuInfoModel(const QString& cpuInfoText);
+    // The interface of the up default route with the lowest metric in a /proc/net/route text, or
+    // the empty text.
+    static QString defaultRouteOf(const QString& routeText);
 
 private:
+    QString osReleaseValue(QLatin1String key);
+
     LinuxSystemFactsPaths paths_;
 };
 

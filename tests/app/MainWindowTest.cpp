@@ -99,7 +99,9 @@ TEST(MainWindow, SelectingEachPageSetsStatusFrameHostBoxDefaultButtonAndLastButt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         clickTool(h, c.index);
-        EXPECT_EQ(h.window().statusText(), QString::fromLatin1(c.caption));
+        // The localhost page builds its report at once and says when it is loaded.
+        EXPECT_EQ(h.window().statusText(), c.index == 9 ? QStringLiteral("Localhost Information Loaded")
+                                                        : QString::fromLatin1(c.caption));
         EXPECT_EQ(h.window().state().CurrentTool, QString::fromLatin1(c.key));
         EXPECT_EQ(h.window().state().LastButton, c.lastButton);
         auto* frame = h.find<QGroupBox>(QStringLiteral("UtilFrame_%1").arg(c.index));

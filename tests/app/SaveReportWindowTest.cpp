@@ -140,7 +140,11 @@ TEST_F(SaveReportWindowTest, EveryPageReportsWhatItShows) {
                         "QoD Server Queried: qod.test\r\n\r\nQuote: \r\nA quote.\r\n\r\n\r\n"
                         "Time Server Queried: time.test\r\n\r\n"
                         "Time Returned (UTC): 13/12/2026 14:05:09\r\n\r\n")},
-        {9, [&] { addRow("LILV", {QStringLiteral("Host Name"), QStringLiteral("ws1")}); },
+        {9,
+         [&] {
+             find<QTreeWidget>("LILV")->clear();
+             addRow("LILV", {QStringLiteral("Host Name"), QStringLiteral("ws1")});
+         },
          QStringLiteral("Output From the Localhost Information Utility...\r\n\r\n"
                         "%1\t%2\t\r\nHost Name\tws1\t\r\n")},
     };

@@ -1,5 +1,5 @@
 #include "net/core/DnsServerDiscovery.h"
-#include "platform/SystemFacts.h"
+#include "support/FixedSystemFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,23 +7,11 @@ namespace uvv {
 namespace {
 
 // Facts that give a chosen resolver configuration and DHCP list.
-class FixedFacts : public SystemFacts {
-public:
-    FixedFacts(QString resolverConfig, QStringList dhcp)
-        : resolverConfig_(std::move(resolverConfig)), dhcp_(std::move(dhcp)) {}
-    QString hostName() override { return {}; }
-    QString userName() override { return {}; }
-    QString osName() override { return {}; }
-    QString kernelRelease() override { return {}; }
-    std::uint64_t totalMemoryBytes() override { return 0; }
-    std::uint64_t availableMemoryBytes() override { return 0; }
-    std::uint64_t uptimeMilliseconds() override { return 0; }
-    QString resolverConfigText() override { return resolverConfig_; }
-    QStringList dhcpNameServers() override { return dhcp_; }
-
-private:
-    QString resolverConfig_;
-    QStringList dhcp_;
+struct FixedFacts : test::FixedSystemFacts {
+    FixedFacts(QString config, QStringList servers) {
+        resolverConfig = std::move(config);
+        dhcp = std::move(servers);
+    }
 };
 
 TEST(CutAtNul, KeepsTheTextUpToTheFirstNul) {

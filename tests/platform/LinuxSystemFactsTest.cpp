@@ -17,6 +17,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         for (const char* sub : {"nm", "dhcp", "networkd"}) ASSERT_TRUE(QDir(dir.path()).mkpath(sub));
         paths.osRelease = path("os-release");
+        paths.osReleaseFallback = path("usr-lib-os-release");
+        paths.cpuInfo = path("cpuinfo");
+        paths.routes = path("route");
         paths.memInfo = path("meminfo");
         paths.uptime = path("uptime");
         paths.resolverConfig = path("resolv.conf");
@@ -42,8 +45,8 @@ TEST_F(LinuxSystemFactsTest, ReadsTheFilesItIsGiven) {
     write("resolv.conf", "nameserver 198.18.0.53\n");
     LinuxSystemFacts facts(paths);
     EXPECT_EQ(facts.osName(), QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
-    EXPECT_EQ(facts.totalMemoryBytes(), 2048u * 1024u);
-    EXPECT_EQ(facts.availableMemoryBytes(), 512u * 1024u);
+    EXPECT_EQ(facts.memory().total, 2048u * 1024u);
+    EXPECT_EQ(facts.memory().available, 512u * 1024u);
     EXPECT_EQ(facts.uptimeMilliseconds(), 12345670u);
     EXPECT_EQ(facts.resolverConfigText(), QStringLiteral("nameserver 198.18.0.53\n"));
 }
@@ -64,14 +67,88 @@ TEST_F(LinuxSystemFactsTest, OsNameAcceptsUnquotedAndSingleQuotedValues) {
     }
 }
 
-TEST_F(LinuxSystemFactsTest, MissingFilesFallBackToTheSystemCallsOrEmptyValues) {
+TEST_F(LinuxSystemFactsTest, MissingFilesGiveEmptyOrAbsentFacts) {
     LinuxSystemFacts facts(paths);
     EXPECT_TRUE(facts.osName().isEmpty());
+    EXPECT_TRUE(facts.osBuildId().isEmpty());
     EXPECT_TRUE(facts.resolverConfigText().isEmpty());
     EXPECT_TRUE(facts.dhcpNameServers().isEmpty());
-    // sysinfo answers for the memory and the uptime.
-    EXPECT_GT(facts.totalMemoryBytes(), 0u);
-    EXPECT_GT(facts.uptimeMilliseconds(), 0u);
+    const MemoryFacts memory = facts.memory();
+    EXPECT_FALSE(memory.total || memory.available || memory.swapTotal || memory.swapFree);
+    EXPECT_FALSE(facts.uptimeMilliseconds().has_value());
+    EXPECT_FALSE(facts.processorName().has_value());
+    EXPECT_TRUE(facts.defaultRouteInterface().isEmpty());
+}
+
+TEST_F(LinuxSystemFactsTest, OsReleaseFallsBackToTheLibraryCopy) {
+    write("usr-lib-os-release", "PRETTY_NAME=\"Fallback OS 1\"\nBUILD_ID=rolling\n");
+    LinuxSystemFacts facts(paths);
+    EXPECT_EQ(facts.osName(), QStringLiteral("Fallback OS 1"));
+    EXPECT_EQ(facts.osBuildId(), QStringLiteral("rolling"));
+    write("os-release", "PRETTY_NAME=\"First OS\"\n");
+    EXPECT_EQ(facts.osName(), QStringLiteral("First OS"));
+    EXPECT_TRUE(facts.osBuildId().isEmpty());
+}
+
+TEST(MemInfoFacts, ReadsEachCountByItsKeyWhereverItStands) {
+    const MemoryFacts facts = LinuxSystemFacts::memInfoFacts(QStringLiteral(
+        "SwapFree:        4 kB\nMemAvailableX:   9 kB\nMemFree:  7 kB\nMemAvailable:  3 kB\n"
+        "Buffers: 1 kB\nSwapTotal:   8 kB\nMemTotal:       16 kB\n"));
+    EXPECT_EQ(facts.total, 16u * 1024u);
+    EXPECT_EQ(facts.available, 3u * 1024u);
+    EXPECT_EQ(facts.swapTotal, 8u * 1024u);
+    EXPECT_EQ(facts.swapFree, 4u * 1024u);
+    // An older kernel without the estimate: the free memory.
+    EXPECT_EQ(LinuxSystemFacts::memInfoFacts(QStringLiteral("MemFree: 7 kB\n")).available, 7u * 1024u);
+    // A value that is not a number is absent.
+    EXPECT_FALSE(LinuxSystemFacts::memInfoFacts(QStringLiteral("MemTotal: lots kB\n")).total);
+    EXPECT_FALSE(LinuxSystemFacts::memInfoFacts(QString()).total);
+}
+
+TEST(CpuInfoModel, TakesTheFirstModelNameOfAnyArchitecture) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Xeon(R)  CPU @ 2.20GHz\n"
+         "processor\t: 1\nmodel name\t: Other\n",
+         "Intel(R) Xeon(R) CPU @ 2.20GHz"},
+        {"Processor\t: ARMv7 Processor rev 4 (v7l)\nprocessor\t: 0\n", "ARMv7 Processor rev 4 (v7l)"},
+        {"system type\t: X\ncpu model\t: MIPS 24Kc V7.4\n", "MIPS 24Kc V7.4"},
+        {"processor\t: 0\ncpu\t\t: POWER9 (raw), altivec supported\n", "POWER9 (raw), altivec supported"},
+        {"processor\t: 0\nBogoMIPS\t: 50.00\n", ""},
+        {"model name\t:\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinuxSystemFacts::cpuInfoModel(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected))
+            << c.text;
+}
+
+TEST(DefaultRouteOf, PicksTheUpDefaultRouteWithTheLowestMetric) {
+    const QString header = QStringLiteral(
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
+    struct Case {
+        QString routes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {header + QStringLiteral("eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+                                 "eth0\t0000A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n"),
+         QStringLiteral("eth0")},
+        {header + QStringLiteral("wlan0\t00000000\t0101A8C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"
+                                 "eth1\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"),
+         QStringLiteral("eth1")},
+        // A route that is not up, and a host route with a zero destination but a full mask.
+        {header + QStringLiteral("eth0\t00000000\t0100A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n"
+                                 "eth2\t00000000\t00000000\t0005\t0\t0\t0\tFFFFFFFF\t0\t0\t0\n"),
+         QString()},
+        {header, QString()},
+        {QString(), QString()},
+        {header + QStringLiteral("eth0\t00000000\n"), QString()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LinuxSystemFacts::defaultRouteOf(c.routes), c.expected) << c.routes.toStdString();
 }
 
 TEST_F(LinuxSystemFactsTest, MachineFactsComeFromTheSystemCalls) {
@@ -81,6 +158,21 @@ TEST_F(LinuxSystemFactsTest, MachineFactsComeFromTheSystemCalls) {
     EXPECT_EQ(facts.hostName(), QString::fromLocal8Bit(name));
     EXPECT_FALSE(facts.userName().isEmpty());
     EXPECT_FALSE(facts.kernelRelease().isEmpty());
+    EXPECT_FALSE(facts.computerName().isEmpty());
+    EXPECT_GT(facts.processorCount(), 0);
+    // The loopback interface is always there, with 127.0.0.1 and without a hardware address.
+    const InterfaceList list = facts.networkInterfaces();
+    ASSERT_EQ(list.error, 0);
+    bool loopbackSeen = false;
+    for (std::size_t i = 0; i < list.interfaces.size(); ++i) {
+        const NetworkInterface& link = list.interfaces[i];
+        if (i > 0) EXPECT_LT(list.interfaces[i - 1].index, link.index);
+        EXPECT_FALSE(link.name.isEmpty());
+        if (!link.loopback) continue;
+        loopbackSeen = true;
+        EXPECT_TRUE(link.ipv4.contains(Ipv4Bytes{127, 0, 0, 1}));
+    }
+    EXPECT_TRUE(loopbackSeen);
 }
 
 TEST_F(LinuxSystemFactsTest, DhcpNameServersComeFromEveryLeaseSourceInOrder) {

@@ -8,6 +8,8 @@ WindowHarness::WindowHarness(QString file,
                              std::function<std::unique_ptr<DnsResolver>()> makeDnsResolver)
     : settingsFile(std::move(file)), makeDnsResolver_(std::move(makeDnsResolver)) {
     if (settingsFile.isEmpty()) settingsFile = dir_.filePath(QStringLiteral("settings.ini"));
+    resolver.addHost(facts.host, {Ipv4Bytes{127, 0, 0, 1}});
+    resolver.addName(Ipv4Bytes{127, 0, 0, 1}, facts.host);
     start();
 }
 
@@ -23,6 +25,7 @@ void WindowHarness::start() {
     services.platform.clock = &clock;
     services.platform.resolver = &resolver;
     services.platform.icmp = &icmp;
+    services.platform.facts = &facts;
     services.platform.settingsFile = settingsFile;
     // Never the machine's name servers: a resolver that reads no configuration file.
     services.makeDnsResolver = makeDnsResolver_;

@@ -4,6 +4,7 @@
 // temporary folder.
 
 #include "Fakes.h"
+#include "FixedSystemFacts.h"
 #include "icmp/ScriptedIcmpService.h"
 #include "app/MainWindow.h"
 
@@ -39,6 +40,8 @@ public:
     RecordingClockSetter clock;
     TableNameResolver resolver;
     ScriptedIcmpService icmp;
+    // The local host "ws1" resolves to 127.0.0.1 and back through `resolver`.
+    FixedSystemFacts facts;
     QString settingsFile;
     // Titles of the dialogs the window showed modally; `onModal` may act on each before it
     // returns (the default answers Rejected at once).

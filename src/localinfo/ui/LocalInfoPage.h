@@ -29,8 +29,17 @@ public:
     void loadSettings(SettingsStore&) override {}
     void saveSettings(SettingsStore&) override {}
     PageReport report() const override;
+    // The report is rebuilt whenever the page comes to the front.
+    void selected() override { BuildLocalInfoReport(); }
+
+    // Empties LILV, lets pending events run, then appends the report's rows.
+    void BuildLocalInfoReport();
+    // Opens the NetBIOS dialog for the local machine.
+    void NetBiosButton_Click();
 
 private:
+    void addRow(const QString& item, const QString& value);
+
     Ui::LocalInfoPage ui;
     Shell& shell_;
 };
