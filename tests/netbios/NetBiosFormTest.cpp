@@ -8,7 +8,7 @@
 #include "support/FakeShell.h"
 #include "support/FixedSystemFacts.h"
 
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTest>
@@ -92,7 +92,10 @@ TEST_F(NetBiosFormTest, TheFormHasItsCaptionsAndAFixedPitchTextBox) {
     EXPECT_EQ(dialog.form().QueryHostButton->text(), QStringLiteral("&Query Host"));
     EXPECT_EQ(dialog.form().ClearText->text(), QStringLiteral("&Clear Results"));
     EXPECT_EQ(dialog.form().OKButton->text(), QStringLiteral("&OK"));
-    EXPECT_TRUE(QFontInfo(dialog.form().NetBiosText->font()).fixedPitch());
+    // The table's columns line up: narrow and wide letters take the same width.
+    const QFontMetrics metrics(dialog.form().NetBiosText->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('.')), metrics.horizontalAdvance(QLatin1Char('M')));
     EXPECT_EQ(dialog.NBWinsock().objectName(), QStringLiteral("NBWinsock"));
 }
 

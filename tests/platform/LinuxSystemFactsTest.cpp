@@ -166,7 +166,9 @@ TEST_F(LinuxSystemFactsTest, MachineFactsComeFromTheSystemCalls) {
     bool loopbackSeen = false;
     for (std::size_t i = 0; i < list.interfaces.size(); ++i) {
         const NetworkInterface& link = list.interfaces[i];
-        if (i > 0) EXPECT_LT(list.interfaces[i - 1].index, link.index);
+        if (i > 0) {
+            EXPECT_LT(list.interfaces[i - 1].index, link.index);
+        }
         EXPECT_FALSE(link.name.isEmpty());
         if (!link.loopback) continue;
         loopbackSeen = true;
