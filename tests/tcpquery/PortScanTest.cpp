@@ -88,9 +88,11 @@ TEST(PortScanTest, ListeningPortsOfTheSocketTables) {
 }
 
 TEST(PortScanTest, WhatAPortSaidStaysOnOneLine) {
-    EXPECT_EQ(OneLineTextOf("SSH-2.0-Test\r\n"), QString::fromUtf8("SSH-2.0-Test\u240D\u240A"));
+    EXPECT_EQ(OneLineTextOf("SSH-2.0-Test\r\n"), QString::fromUtf8("SSH-2.0-Test\u21B5"));
+    EXPECT_EQ(OneLineTextOf("220-one\n220 two\r\rend\r"),
+              QString::fromUtf8("220-one\u21B5220 two\u21B5\u21B5end\u21B5"));
     EXPECT_EQ(OneLineTextOf(QByteArray("a\tb\0c\x7f", 6)),
-              QString::fromUtf8("a\u2409b\u2400c\u2421"));
+              QString::fromUtf8("a b\u2400c\u2421"));
     EXPECT_EQ(OneLineTextOf("caf\xC3\xA9 \xFF"), QString::fromUtf8("caf\u00E9 \uFFFD"));
     EXPECT_EQ(OneLineTextOf("cut \xE2\x82"), QString::fromUtf8("cut \uFFFD\uFFFD"));
     // The text of several lines keeps its CR LF line ends.

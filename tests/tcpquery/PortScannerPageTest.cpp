@@ -151,10 +151,10 @@ TEST_F(PortScannerPageTest, RemoteScanTellsWhatEachPortSaid) {
     const auto r = rows();
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[0], (std::vector<QString>{n(base), QStringLiteral("Open"),
-                                          QString::fromUtf8("220 test greeting\u240D\u240A")}));
+                                          QString::fromUtf8("220 test greeting\u21B5")}));
     EXPECT_EQ(r[1], (std::vector<QString>{n(base + 1), QStringLiteral("Open"), QString()}));
     EXPECT_EQ(r[2], (std::vector<QString>{n(base + 2), QStringLiteral("Open"),
-                                          QString::fromUtf8("hello\u2409page\u240A")}));
+                                          QString::fromUtf8("hello page\u21B5")}));
     EXPECT_EQ(r[3][1], QStringLiteral("Open"));
     EXPECT_FALSE(r[3][2].isEmpty());
     EXPECT_LE(r[3][2].size(), 64 * 1024);

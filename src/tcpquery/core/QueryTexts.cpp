@@ -30,6 +30,7 @@ QString ConvertLineFeeds(const QString& text) {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kReturnSymbol = 0x21B5;  // a line end in one-line text
 
 // The bytes a UTF-8 sequence with this lead byte takes, or 0 when the byte cannot lead one.
 int sequenceLength(std::uint8_t lead) {
@@ -99,27 +100,27 @@ QString ReplyText::decode(const QByteArray& piece) {
 }
 
 QString ReplyText::convert(const QString& text) {
+    // On one line a line end shows as the return symbol and a tab as a blank.
+    const QString lineEnd = oneLine_ ? QString(QChar(kReturnSymbol)) : QStringLiteral("\r\n");
     QString out;
     out.reserve(text.size() + 2);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (oneLine_ && (u < 0x20 || u == 0x7F)) {
-            out += QChar(char16_t(u == 0x7F ? 0x2421 : 0x2400 + u));
-            continue;
-        }
         if (heldCr_) {
             heldCr_ = false;
-            out += QLatin1Char('\r');
             if (u == u'\n') {
-                out += QLatin1Char('\n');
+                out += lineEnd;
                 continue;
             }
+            out += oneLine_ ? lineEnd : QStringLiteral("\r");
         }
         if (u == u'\r') {
             heldCr_ = true;
         } else if (u == u'\n') {
-            out += QLatin1String("\r\n");
-        } else if (u < 0x20 && u != u'\t') {
+            out += lineEnd;
+        } else if (u == u'\t') {
+            out += oneLine_ ? QLatin1Char(' ') : QLatin1Char('\t');
+        } else if (u < 0x20) {
             out += QChar(char16_t(0x2400 + u));  // the symbol of the control character
         } else if (u == 0x7F) {
             out += QChar(char16_t(0x2421));
@@ -138,7 +139,7 @@ QString ReplyText::finish() {
     carry_.clear();
     if (heldCr_) {
         heldCr_ = false;
-        rest += QLatin1Char('\r');
+        rest += oneLine_ ? QChar(kReturnSymbol) : QLatin1Char('\r');
     }
     return rest;
 }

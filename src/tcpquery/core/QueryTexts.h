@@ -29,8 +29,8 @@ QString ConvertLineFeeds(const QString& text);
 // next piece shows whether an LF follows it.
 class ReplyText {
 public:
-    // `oneLine`: tab, CR and LF show as their symbols too, so that the text stays on one line (a
-    // table cell, one line of a report).
+    // `oneLine`: each line end shows as the return symbol U+21B5 and a tab as a blank, so that the
+    // text stays on one line (a table cell, one line of a report).
     explicit ReplyText(bool oneLine = false) : oneLine_(oneLine) {}
 
     // The text of the next piece.
@@ -50,7 +50,8 @@ private:
 // The whole text of a reply received in one piece.
 QString ReplyTextOf(const QByteArray& reply);
 
-// The text of bytes shown on one line: as ReplyTextOf, with tab, CR and LF as their symbols.
+// The text of bytes shown on one line: as ReplyTextOf, with each line end (CR LF, LF or CR) as
+// the return symbol U+21B5 and a tab as a blank.
 QString OneLineTextOf(const QByteArray& bytes);
 
 }  // namespace uvv

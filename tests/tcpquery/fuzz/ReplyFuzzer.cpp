@@ -26,8 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (joined != whole) std::abort();
     for (const QChar c : whole)
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') std::abort();
-    for (const QChar c : uvv::OneLineTextOf(bytes))
+    const QString oneLine = uvv::OneLineTextOf(bytes);
+    for (const QChar c : oneLine)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F) std::abort();
+    uvv::ReplyText linePieces(true);
+    QString lineJoined = linePieces.append(bytes.left(cut));
+    lineJoined += linePieces.append(bytes.mid(cut));
+    lineJoined += linePieces.finish();
+    if (lineJoined != oneLine) std::abort();
     (void)uvv::ConvertLineFeeds(whole);
     return 0;
 }
