@@ -11,7 +11,8 @@ namespace uvv {
 
 // ICMP echo over Linux sockets. An IPPROTO_ICMP datagram ("ping") socket is used where
 // net.ipv4.ping_group_range admits the process's group; otherwise a raw ICMP socket, which needs
-// CAP_NET_RAW (or the shared raw socket the program opened at start). Sockets belong to the network namespace of the thread that calls open().
+// CAP_NET_RAW, or the shared raw socket the program opened at start. Sockets belong to the network
+// namespace of the thread that calls open(). The packets are decoded by IcmpPackets.h.
 //
 // What one send() leaves in the reply:
 // - echo reply from anyone to this request: Status 0, Address of the replier, RoundTripTime in
