@@ -1,6 +1,6 @@
 # Installation: the program, its desktop entry, AppStream metainfo and icons in the hicolor theme
 # (one PNG per size, rendered from our SVG at build time, plus the scalable SVG). Granting
-# cap_net_raw to the installed program is opt-in (UVV_SETCAP).
+# cap_net_raw to the installed program, as a permitted capability only, is opt-in (UVV_SETCAP).
 
 set(UVV_APP_ID dod-uvazeza-vuvor)
 set(UVV_APP_ICON_SVG ${PROJECT_SOURCE_DIR}/src/shell/ui/icons/dod-uvazeza-vuvor.svg)
@@ -39,6 +39,7 @@ add_custom_target(uvv_desktop_icons ALL DEPENDS ${UVV_ICON_PNGS})
 if(UVV_SETCAP)
     find_program(UVV_SETCAP_PROGRAM setcap PATHS /usr/sbin /sbin REQUIRED)
     # Raw ICMP sockets without root for traceroute and ping; runs after the program is installed.
+    # Permitted only: the program raises it just to open its raw socket at start and then drops it.
     # The prefix is read when installing, so `cmake --install --prefix` and DESTDIR are honoured.
     if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
         set(uvv_bindir "${CMAKE_INSTALL_BINDIR}")
@@ -47,11 +48,11 @@ if(UVV_SETCAP)
     endif()
     install(CODE "
         set(uvv_binary \"\$ENV{DESTDIR}${uvv_bindir}/$<TARGET_FILE_NAME:dod-uvazeza-vuvor>\")
-        message(STATUS \"Granting cap_net_raw to \${uvv_binary}\")
-        execute_process(COMMAND \"${UVV_SETCAP_PROGRAM}\" cap_net_raw+ep \"\${uvv_binary}\"
+        message(STATUS \"Granting cap_net_raw (permitted) to \${uvv_binary}\")
+        execute_process(COMMAND \"${UVV_SETCAP_PROGRAM}\" cap_net_raw+p \"\${uvv_binary}\"
                         RESULT_VARIABLE uvv_setcap_result)
         if(NOT uvv_setcap_result EQUAL 0)
-            message(FATAL_ERROR \"setcap cap_net_raw+ep failed on \${uvv_binary} (\${uvv_setcap_result})\")
+            message(FATAL_ERROR \"setcap cap_net_raw+p failed on \${uvv_binary} (\${uvv_setcap_result})\")
         endif()")
 endif()
 

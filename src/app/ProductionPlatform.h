@@ -11,6 +11,10 @@ namespace uvv {
 
 // The real services of the program on Linux, kept alive as long as the main window.
 struct ProductionPlatform {
+    // `rawIcmp`: the raw ICMP socket the program opened at start, if any.
+    explicit ProductionPlatform(std::shared_ptr<SharedRawIcmpSocket> rawIcmp = nullptr)
+        : icmp(LinuxIcmpService::SocketKind::Automatic, std::move(rawIcmp)) {}
+
     QtPrompts prompts;
     QtFileDialogs fileDialogs;
     QtDocumentOpener documents;

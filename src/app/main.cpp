@@ -1,15 +1,19 @@
 // DOD Uvazeza Vuvor: a desktop network-information suite.
 #include "shell/core/SettingsStore.h"
 #include "app/ProductionPlatform.h"
+#include "platform/RawIcmpSocket.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // A program granted cap_net_raw opens its raw ICMP socket now, while no other thread exists,
+    // and gives the capability up before the window starts.
+    std::shared_ptr<uvv::SharedRawIcmpSocket> rawIcmp = uvv::OpenRawIcmpSocketAndDropCapability();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DOD Uvazeza Vuvor"));
     QApplication::setDesktopFileName(QStringLiteral("dod-uvazeza-vuvor"));
 
-    uvv::ProductionPlatform platform;
+    uvv::ProductionPlatform platform(rawIcmp);
     auto window = uvv::StartApplication(platform.services(uvv::SettingsStore::defaultFile()));
     return app.exec();
 }

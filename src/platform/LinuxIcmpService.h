@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IcmpService.h"
+#include "RawIcmpSocket.h"
 
 #include <QString>
 
@@ -10,7 +11,8 @@ namespace uvv {
 
 // ICMP echo over Linux sockets. An IPPROTO_ICMP datagram ("ping") socket is used where
 // net.ipv4.ping_group_range admits the process's group; otherwise a raw ICMP socket, which needs
-// CAP_NET_RAW. Sockets belong to the network namespace of the thread that calls open().
+// CAP_NET_RAW, or the shared raw socket the program opened at start. Sockets belong to the network
+// namespace of the thread that calls open(). The packets are decoded by IcmpPackets.h.
 //
 // What one send() leaves in the reply:
 // - echo reply from anyone to this request: Status 0, Address of the replier, RoundTripTime in
@@ -32,13 +34,21 @@ class LinuxIcmpService : public IcmpService {
 public:
     enum class SocketKind { Automatic, Datagram, Raw };
 
-    explicit LinuxIcmpService(SocketKind kind = SocketKind::Automatic) : kind_(kind) {}
+    // With `sharedRaw`, handles that need a raw socket use that socket (opened while the process
+    // still held the capability) instead of opening their own.
+    explicit LinuxIcmpService(SocketKind kind = SocketKind::Automatic,
+                              std::shared_ptr<SharedRawIcmpSocket> sharedRaw = nullptr)
+        : kind_(kind), sharedRaw_(std::move(sharedRaw)) {}
 
     std::unique_ptr<EchoHandle> open() override;
     QString unavailableReason() const override;
 
     // Kind of socket the latest successful open() made (Datagram or Raw), Automatic before any.
     SocketKind lastOpenedKind() const;
+
+    // The notice shown when no ICMP socket can be opened: why (`refused`) and how an administrator
+    // allows it, the sysctl first, then the capability for `program`.
+    static QString unavailableNotice(const QString& refused, const QString& program);
 
     // Largest echo payload IPv4 can carry.
     static constexpr int kMaxPayload = 65507;
@@ -47,6 +57,7 @@ public:
 
 private:
     SocketKind kind_;
+    std::shared_ptr<SharedRawIcmpSocket> sharedRaw_;
     mutable std::mutex mutex_;
     QString reason_;
     SocketKind lastKind_ = SocketKind::Automatic;

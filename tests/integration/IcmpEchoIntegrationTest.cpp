@@ -227,7 +227,7 @@ TEST(IcmpEchoUnavailable, RefusedPingSocketGivesNoHandleAndSaysHowToAllowIt) {
         return service.unavailableReason();
     });
     EXPECT_TRUE(reason.contains(QStringLiteral("net.ipv4.ping_group_range")));
-    EXPECT_TRUE(reason.contains(QStringLiteral("setcap cap_net_raw+ep")));
+    EXPECT_TRUE(reason.contains(QStringLiteral("setcap cap_net_raw+p")));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// Run by the capability test as an ordinary user from a copy with file capabilities: opens the
+// raw ICMP socket the way the program does at start, then reports the capability sets of every
+// thread, whether the capability can be had again, and whether the socket answers an echo to
+// loopback. One "key value" line each.
+#include "platform/LinuxIcmpService.h"
+#include "platform/RawIcmpSocket.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/capability.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// The capability set `field` (CapEff, CapPrm, ...) of every thread of the process, or-ed.
+unsigned long long capabilitySet(const char* field) {
+    unsigned long long all = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task) + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(QByteArray(field) + ':'))
+                all |= line.mid(int(qstrlen(field)) + 1).trimmed().toULongLong(nullptr, 16);
+        }
+    }
+    return all;
+}
+
+void report(const char* key, const char* value) { std::printf("%s %s\n", key, value); }
+void report(const char* key, unsigned long long value) { std::printf("%s %llx\n", key, value); }
+
+}  // namespace
+
+int main() {
+    report("before-permitted", capabilitySet("CapPrm"));
+    report("before-effective", capabilitySet("CapEff"));
+
+    std::shared_ptr<uvv::SharedRawIcmpSocket> raw = uvv::OpenRawIcmpSocketAndDropCapability();
+    int type = 0;
+    int protocol = 0;
+    socklen_t length = sizeof type;
+    if (raw) {
+        ::getsockopt(raw->fd(), SOL_SOCKET, SO_TYPE, &type, &length);
+        length = sizeof protocol;
+        ::getsockopt(raw->fd(), SOL_SOCKET, SO_PROTOCOL, &protocol, &length);
+    }
+    report("socket", raw && type == SOCK_RAW && protocol == IPPROTO_ICMP ? "raw-icmp" : "none");
+
+    report("after-effective", capabilitySet("CapEff"));
+    report("after-permitted", capabilitySet("CapPrm"));
+    report("after-inheritable", capabilitySet("CapInh"));
+    report("after-ambient", capabilitySet("CapAmb"));
+
+    // Neither a new raw socket nor raising the capability again may succeed now.
+    const int again = ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    report("raw-socket-again", again >= 0 ? "opened" : "refused");
+    if (again >= 0) ::close(again);
+    cap_t caps = cap_get_proc();
+    const cap_value_t netRaw[] = {CAP_NET_RAW};
+    cap_set_flag(caps, CAP_EFFECTIVE, 1, netRaw, CAP_SET);
+    report("raise-again", cap_set_proc(caps) == 0 ? "raised" : "refused");
+    cap_free(caps);
+
+    // The socket still serves echoes: one to loopback through a raw-only service.
+    if (raw) {
+        uvv::LinuxIcmpService service(uvv::LinuxIcmpService::SocketKind::Raw, raw);
+        std::unique_ptr<uvv::EchoHandle> handle = service.open();
+        uvv::EchoReply reply;
+        reply.Status = -12345;
+        uvv::EchoRequestOptions options;
+        options.Ttl = 64;
+        if (handle)
+            handle->send(::inet_addr("127.0.0.1"), QByteArrayLiteral("PROBE"), options, reply, 405, 2000);
+        std::printf("echo %d %d\n", int(reply.Status), int(reply.DataSize));
+    }
+    return 0;
+}
