@@ -95,11 +95,16 @@ protected:
             // The window's sockets, and the threads it starts, live in the namespace.
             home_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
             ns.enterOnThisThread();
-            for (int i = 0; i < 100; ++i) {
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), 79);
-                if (probe.waitForConnected(100)) break;
-                QTest::qWait(50);
+            // inetd names its services before it listens on them: wait until both answer.
+            for (const quint16 port : {quint16(37), quint16(79)}) {
+                bool up = false;
+                for (int i = 0; i < 200 && !up; ++i) {
+                    QTcpSocket probe;
+                    probe.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), port);
+                    up = probe.waitForConnected(100);
+                    if (!up) QTest::qWait(50);
+                }
+                if (!up) throw std::runtime_error("inetd does not listen on port " + std::to_string(port));
             }
         } catch (const std::exception& e) {
             setupError_ = e.what();
