@@ -18,6 +18,7 @@
 #include "shell/core/SettingsStore.h"
 #include "shell/core/Waits.h"
 #include "shell/ui/ComboLists.h"
+#include "shell/ui/CopyMenu.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/LayoutEngine.h"
 #include "shell/ui/Page.h"
@@ -35,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTime>
@@ -129,6 +131,11 @@ void VADIDArod::setupPages() {
             action->setText(entry.toolTip);
             action->setToolTip(entry.toolTip);
         }
+        // Every result table and read-only text box of the page can copy what it shows.
+        QWidget* pageFrame = frame(entry.index);
+        for (QTreeWidget* table : pageFrame->findChildren<QTreeWidget*>()) InstallCopyMenu(table);
+        for (QPlainTextEdit* box : pageFrame->findChildren<QPlainTextEdit*>())
+            if (box->isReadOnly()) InstallCopyMenu(box);
     }
 }
 
