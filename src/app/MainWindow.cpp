@@ -23,11 +23,13 @@
 #include "shell/ui/LayoutEngine.h"
 #include "shell/ui/Page.h"
 #include "shell/ui/ResultTable.h"
+#include "shell/ui/TabOrder.h"
 #include "tcpquery/ui/FingerPage.h"
 #include "tcpquery/ui/PortScannerPage.h"
 #include "tcpquery/ui/QuoteTimePage.h"
 #include "tcpquery/ui/WhoisPage.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,11 +37,15 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "ui_MainWindow.h"
@@ -84,17 +90,44 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     ui_->Banner->setPixmap(icons::bannerPixmap(ui_->Banner->size(), dpr));
 
     // Tool bar: the action of position i selects tool i. While a tool runs the tool bar is
-    // disabled and ignores clicks.
+    // disabled and ignores clicks. The page buttons show which page is in front and answer
+    // Ctrl+1 to Ctrl+9; Help answers F1. Its buttons take the focus by Tab, and Space presses them.
+    auto* pageButtons = new QActionGroup(this);
+    pageButtons->setExclusive(true);
     for (int i = 1; i <= 13; ++i) {
         auto* action = findChild<QAction*>(QStringLiteral("ToolButton_%1").arg(i));
         if (!action) continue;
         action->setIcon(icons::toolIcon(i));
+        if (i <= 9) {
+            action->setCheckable(true);
+            pageButtons->addAction(action);
+            action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + i)));
+        } else if (i == 13) {
+            action->setShortcut(QKeySequence::HelpContents);
+        }
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (QWidget* button = ui_->RUDAvudEru->widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
         connect(action, &QAction::triggered, this, [this, i] {
-            if (state_.Busy) return;
+            if (state_.Busy) {
+                checkFrontPage();
+                return;
+            }
             SelectTool(i);
             SelectCurrentButton();
         });
     }
+    for (QWidget* button : {static_cast<QWidget*>(ui_->ManageHostsButton),
+                            static_cast<QWidget*>(ui_->SaveToFile),
+                            static_cast<QWidget*>(ui_->ExitButton)})
+        button->setFocusPolicy(Qt::TabFocus);
+    hostFocusPolicy_ = ui_->HostNameBox->focusPolicy();
+    if (const QLineEdit* edit = ui_->HostNameBox->lineEdit())
+        hostEditFocusPolicy_ = edit->focusPolicy();
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &VADIDArod::SaveToFile_Click);
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
     connect(ui_->ExitButton, &QAbstractButton::clicked, this, &QWidget::close);
     ui_->VAZORUzoza->installEventFilter(this);
     ui_->Banner->installEventFilter(this);
@@ -135,7 +168,11 @@ void VADIDArod::setupPages() {
         QWidget* pageFrame = frame(entry.index);
         for (QTreeWidget* table : pageFrame->findChildren<QTreeWidget*>()) InstallCopyMenu(table);
         for (QPlainTextEdit* box : pageFrame->findChildren<QPlainTextEdit*>())
-            if (box->isReadOnly()) InstallCopyMenu(box);
+            if (box->isReadOnly()) {
+                InstallCopyMenu(box);
+                // Tab leaves a result box; nothing can be typed into it.
+                box->setTabChangesFocus(true);
+            }
     }
 }
 
@@ -233,7 +270,34 @@ void VADIDArod::SelectTool(int index) {
         ui_->HostNameBox->setToolTip(QStringLiteral("The Hostname of Remote Machine"));
     }
     SetupResultColumns();
+    frontPage_ = index;
+    checkFrontPage();
+    applyTabOrder(*selected);
     selected->selected();
+}
+
+void VADIDArod::checkFrontPage() {
+    if (auto* action = findChild<QAction*>(QStringLiteral("ToolButton_%1").arg(frontPage_)))
+        action->setChecked(true);
+}
+
+void VADIDArod::applyTabOrder(const Page& front) {
+    // The shared host box takes the focus only where it stands in front of the page; behind a
+    // page it cannot be seen.
+    const bool hostInFront = front.entry().hostInFront;
+    QComboBox* host = ui_->HostNameBox;
+    host->setFocusPolicy(hostInFront ? hostFocusPolicy_ : Qt::NoFocus);
+    if (QLineEdit* edit = host->lineEdit())
+        edit->setFocusPolicy(hostInFront ? hostEditFocusPolicy_ : Qt::NoFocus);
+    std::vector<QWidget*> over;
+    if (hostInFront) over.push_back(host);
+    std::vector<QWidget*> order = PageTabOrder(frame(front.entry().index), over);
+    order.insert(order.end(), {ui_->ManageHostsButton, ui_->SaveToFile, ui_->ExitButton});
+    for (QAction* action : ui_->RUDAvudEru->actions())
+        if (QWidget* button = ui_->RUDAvudEru->widgetForAction(action);
+            button && !action->isSeparator())
+            order.push_back(button);
+    ApplyTabOrder(order);
 }
 
 void VADIDArod::SelectCurrentButton() {

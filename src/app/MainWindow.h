@@ -83,6 +83,11 @@ protected:
 
 private:
     void setupPages();
+    // Shows the page in front as the checked tool-bar button.
+    void checkFrontPage();
+    // Tab runs through the page's inputs, its buttons, its results, the shared buttons and the
+    // tool bar.
+    void applyTabOrder(const Page& front);
     // The page whose tool key is `key`, or nullptr.
     Page* pageWithKey(const QString& key) const;
     void manageHosts();
@@ -109,6 +114,11 @@ private:
     QTimer clockTimer_;
     QPushButton* defaultButton_ = nullptr;
     bool shutDown_ = false;
+    // The tool-bar index of the page in front.
+    int frontPage_ = 1;
+    // How the shared host box and its line edit take the focus where the box is in front.
+    Qt::FocusPolicy hostFocusPolicy_ = Qt::StrongFocus;
+    Qt::FocusPolicy hostEditFocusPolicy_ = Qt::StrongFocus;
 };
 
 // Start-up: creates, loads, shows and captions the main window.
