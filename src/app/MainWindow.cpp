@@ -17,6 +17,7 @@
 #include "shell/core/AppInfo.h"
 #include "shell/core/SettingsStore.h"
 #include "shell/core/Waits.h"
+#include "shell/core/WindowPlace.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/CopyMenu.h"
 #include "shell/ui/Icons.h"
@@ -41,6 +42,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
@@ -432,6 +434,7 @@ void VADIDArod::shutDown() {
                      QString::number(state_.LastButton));
     SaveComboList(ui_->HostNameBox, *settings_, QStringLiteral("Host"));
     for (Page* p : pages_) p->saveSettings(*settings_);
+    savePlace();
     const QString failure = settings_->flush();
     if (!failure.isEmpty() && services_.platform.prompts)
         services_.platform.prompts->message(failure, MessageIcon::Exclamation, kAppTitle);
@@ -442,10 +445,36 @@ void VADIDArod::shutDown() {
     }
 }
 
+void VADIDArod::restorePlace() {
+    // The first layout pass has taken the design size as its baseline; the stored size is a
+    // resize from there, so the controls follow it as they follow any resize.
+    const QSize design = size();
+    const WindowPlace place = ReadWindowPlace(*settings_, design);
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QPoint at = place.position.value_or(pos());
+    const QRect onScreen = KeepOnScreen(QRect(at, place.size + frameExtra), screens);
+    resize(onScreen.size() - frameExtra);
+    if (place.position || onScreen.topLeft() != at) move(onScreen.topLeft());
+    if (place.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void VADIDArod::savePlace() {
+    // A maximised window keeps the place it had before it was maximised.
+    if (isMaximized()) {
+        settings_->write(QStringLiteral("Settings"), QStringLiteral("WindowMaximized"),
+                         QStringLiteral("True"));
+        return;
+    }
+    WriteWindowPlace(*settings_, WindowPlace{pos(), size(), false});
+}
+
 std::unique_ptr<VADIDArod> StartApplication(AppServices services) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto window = std::make_unique<VADIDArod>(std::move(services));
     window->show();
+    window->restorePlace();
     window->setWindowTitle(windowCaption());
     return window;
 }

@@ -70,6 +70,10 @@ public:
     // Saves the report of the page in front to a file the user picks.
     void SaveToFile_Click();
 
+    // Gives the shown window the size, position and maximised state stored at the last close,
+    // kept wholly on a screen.
+    void restorePlace();
+
     QString statusText() const;
     QPushButton* defaultButton() const { return defaultButton_; }
     // The page at a tool-bar index 1..9, or nullptr.
@@ -93,6 +97,8 @@ private:
     void manageHosts();
     void load();
     void shutDown();
+    // Stores the window's size, position and maximised state.
+    void savePlace();
     void setLight(QWidget* light, const QColor& color);
     void updateClock();
     QWidget* frame(int page) const;
