@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/HelpFile.h"
 #include "app/HostListDialog.h"
 #include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsResolver.h"
@@ -59,6 +60,7 @@ namespace {
 const QColor kLit(0, 255, 0);
 const QColor kDark(0, 0, 0);
 const QColor kOff(64, 64, 64);
+const QString kHelpNotOpened = QStringLiteral("The Help File Could Not Be Opened");
 
 }  // namespace
 
@@ -249,7 +251,7 @@ void VADIDArod::SelectTool(int index) {
     } else {
         caption = QStringLiteral("Load The Help File");
         state_.LastButton = 1;
-        OpenHelpFile();
+        if (!OpenHelpFile()) caption = kHelpNotOpened;
     }
     SetStatusText(caption);
     if (selected == nullptr) return;
@@ -317,12 +319,13 @@ void VADIDArod::SetupResultColumns() {
     ApplyResultColumns(current->resultTable(), current->tableLayout());
 }
 
-void VADIDArod::OpenHelpFile() {
+bool VADIDArod::OpenHelpFile() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (services_.platform.documents)
-        services_.platform.documents->open(QCoreApplication::applicationDirPath() +
-                                           QStringLiteral("/zarvo.chm"));
+    const QString guide = FindHelpFile(HelpFileCandidates(QCoreApplication::applicationDirPath()));
+    DocumentOpener* opener = services_.platform.documents;
+    const bool opened = !guide.isEmpty() && opener != nullptr && opener->open(guide);
     QApplication::restoreOverrideCursor();
+    return opened;
 }
 
 void VADIDArod::SaveToFile_Click() {

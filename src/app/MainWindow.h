@@ -66,7 +66,9 @@ public:
     void SelectTool(int index);
     // Rebuilds the columns of the current page's result table.
     void SetupResultColumns();
-    void OpenHelpFile();
+    // Opens the user guide with the document opener; false when it is missing or cannot be
+    // opened.
+    bool OpenHelpFile();
     // Saves the report of the page in front to a file the user picks.
     void SaveToFile_Click();
 
