@@ -10,6 +10,9 @@ if(TARGET dod-uvazeza-vuvor)
     install(TARGETS dod-uvazeza-vuvor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# The user guide, where the program looks for it: <prefix>/share/<app>/guide beside <prefix>/bin.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guide/index.html
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/${UVV_APP_ID}/guide)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${UVV_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.uvazeza_vuvor.metainfo.xml

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "app/AboutBox.h"
+#include "app/HelpFile.h"
 #include "app/HostListDialog.h"
 #include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsResolver.h"
@@ -17,16 +18,20 @@
 #include "shell/core/AppInfo.h"
 #include "shell/core/SettingsStore.h"
 #include "shell/core/Waits.h"
+#include "shell/core/WindowPlace.h"
 #include "shell/ui/ComboLists.h"
+#include "shell/ui/CopyMenu.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/LayoutEngine.h"
 #include "shell/ui/Page.h"
 #include "shell/ui/ResultTable.h"
+#include "shell/ui/TabOrder.h"
 #include "tcpquery/ui/FingerPage.h"
 #include "tcpquery/ui/PortScannerPage.h"
 #include "tcpquery/ui/QuoteTimePage.h"
 #include "tcpquery/ui/WhoisPage.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,10 +39,16 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "ui_MainWindow.h"
@@ -49,6 +60,7 @@ namespace {
 const QColor kLit(0, 255, 0);
 const QColor kDark(0, 0, 0);
 const QColor kOff(64, 64, 64);
+const QString kHelpNotOpened = QStringLiteral("The Help File Could Not Be Opened");
 
 }  // namespace
 
@@ -82,17 +94,44 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     ui_->Banner->setPixmap(icons::bannerPixmap(ui_->Banner->size(), dpr));
 
     // Tool bar: the action of position i selects tool i. While a tool runs the tool bar is
-    // disabled and ignores clicks.
+    // disabled and ignores clicks. The page buttons show which page is in front and answer
+    // Ctrl+1 to Ctrl+9; Help answers F1. Its buttons take the focus by Tab, and Space presses them.
+    auto* pageButtons = new QActionGroup(this);
+    pageButtons->setExclusive(true);
     for (int i = 1; i <= 13; ++i) {
         auto* action = findChild<QAction*>(QStringLiteral("ToolButton_%1").arg(i));
         if (!action) continue;
         action->setIcon(icons::toolIcon(i));
+        if (i <= 9) {
+            action->setCheckable(true);
+            pageButtons->addAction(action);
+            action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + i)));
+        } else if (i == 13) {
+            action->setShortcut(QKeySequence::HelpContents);
+        }
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (QWidget* button = ui_->RUDAvudEru->widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
         connect(action, &QAction::triggered, this, [this, i] {
-            if (state_.Busy) return;
+            if (state_.Busy) {
+                checkFrontPage();
+                return;
+            }
             SelectTool(i);
             SelectCurrentButton();
         });
     }
+    for (QWidget* button : {static_cast<QWidget*>(ui_->ManageHostsButton),
+                            static_cast<QWidget*>(ui_->SaveToFile),
+                            static_cast<QWidget*>(ui_->ExitButton)})
+        button->setFocusPolicy(Qt::TabFocus);
+    hostFocusPolicy_ = ui_->HostNameBox->focusPolicy();
+    if (const QLineEdit* edit = ui_->HostNameBox->lineEdit())
+        hostEditFocusPolicy_ = edit->focusPolicy();
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &VADIDArod::SaveToFile_Click);
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
     connect(ui_->ExitButton, &QAbstractButton::clicked, this, &QWidget::close);
     ui_->VAZORUzoza->installEventFilter(this);
     ui_->Banner->installEventFilter(this);
@@ -129,6 +168,15 @@ void VADIDArod::setupPages() {
             action->setText(entry.toolTip);
             action->setToolTip(entry.toolTip);
         }
+        // Every result table and read-only text box of the page can copy what it shows.
+        QWidget* pageFrame = frame(entry.index);
+        for (QTreeWidget* table : pageFrame->findChildren<QTreeWidget*>()) InstallCopyMenu(table);
+        for (QPlainTextEdit* box : pageFrame->findChildren<QPlainTextEdit*>())
+            if (box->isReadOnly()) {
+                InstallCopyMenu(box);
+                // Tab leaves a result box; nothing can be typed into it.
+                box->setTabChangesFocus(true);
+            }
     }
 }
 
@@ -203,7 +251,7 @@ void VADIDArod::SelectTool(int index) {
     } else {
         caption = QStringLiteral("Load The Help File");
         state_.LastButton = 1;
-        OpenHelpFile();
+        if (!OpenHelpFile()) caption = kHelpNotOpened;
     }
     SetStatusText(caption);
     if (selected == nullptr) return;
@@ -226,7 +274,34 @@ void VADIDArod::SelectTool(int index) {
         ui_->HostNameBox->setToolTip(QStringLiteral("The Hostname of Remote Machine"));
     }
     SetupResultColumns();
+    frontPage_ = index;
+    checkFrontPage();
+    applyTabOrder(*selected);
     selected->selected();
+}
+
+void VADIDArod::checkFrontPage() {
+    if (auto* action = findChild<QAction*>(QStringLiteral("ToolButton_%1").arg(frontPage_)))
+        action->setChecked(true);
+}
+
+void VADIDArod::applyTabOrder(const Page& front) {
+    // The shared host box takes the focus only where it stands in front of the page; behind a
+    // page it cannot be seen.
+    const bool hostInFront = front.entry().hostInFront;
+    QComboBox* host = ui_->HostNameBox;
+    host->setFocusPolicy(hostInFront ? hostFocusPolicy_ : Qt::NoFocus);
+    if (QLineEdit* edit = host->lineEdit())
+        edit->setFocusPolicy(hostInFront ? hostEditFocusPolicy_ : Qt::NoFocus);
+    std::vector<QWidget*> over;
+    if (hostInFront) over.push_back(host);
+    std::vector<QWidget*> order = PageTabOrder(frame(front.entry().index), over);
+    order.insert(order.end(), {ui_->ManageHostsButton, ui_->SaveToFile, ui_->ExitButton});
+    for (QAction* action : ui_->RUDAvudEru->actions())
+        if (QWidget* button = ui_->RUDAvudEru->widgetForAction(action);
+            button && !action->isSeparator())
+            order.push_back(button);
+    ApplyTabOrder(order);
 }
 
 void VADIDArod::SelectCurrentButton() {
@@ -244,12 +319,13 @@ void VADIDArod::SetupResultColumns() {
     ApplyResultColumns(current->resultTable(), current->tableLayout());
 }
 
-void VADIDArod::OpenHelpFile() {
+bool VADIDArod::OpenHelpFile() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (services_.platform.documents)
-        services_.platform.documents->open(QCoreApplication::applicationDirPath() +
-                                           QStringLiteral("/zarvo.chm"));
+    const QString guide = FindHelpFile(HelpFileCandidates(QCoreApplication::applicationDirPath()));
+    DocumentOpener* opener = services_.platform.documents;
+    const bool opened = !guide.isEmpty() && opener != nullptr && opener->open(guide);
     QApplication::restoreOverrideCursor();
+    return opened;
 }
 
 void VADIDArod::SaveToFile_Click() {
@@ -361,6 +437,7 @@ void VADIDArod::shutDown() {
                      QString::number(state_.LastButton));
     SaveComboList(ui_->HostNameBox, *settings_, QStringLiteral("Host"));
     for (Page* p : pages_) p->saveSettings(*settings_);
+    savePlace();
     const QString failure = settings_->flush();
     if (!failure.isEmpty() && services_.platform.prompts)
         services_.platform.prompts->message(failure, MessageIcon::Exclamation, kAppTitle);
@@ -371,10 +448,36 @@ void VADIDArod::shutDown() {
     }
 }
 
+void VADIDArod::restorePlace() {
+    // The first layout pass has taken the design size as its baseline; the stored size is a
+    // resize from there, so the controls follow it as they follow any resize.
+    const QSize design = size();
+    const WindowPlace place = ReadWindowPlace(*settings_, design);
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - size();
+    const QPoint at = place.position.value_or(pos());
+    const QRect onScreen = KeepOnScreen(QRect(at, place.size + frameExtra), screens);
+    resize(onScreen.size() - frameExtra);
+    if (place.position || onScreen.topLeft() != at) move(onScreen.topLeft());
+    if (place.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void VADIDArod::savePlace() {
+    // A maximised window keeps the place it had before it was maximised.
+    if (isMaximized()) {
+        settings_->write(QStringLiteral("Settings"), QStringLiteral("WindowMaximized"),
+                         QStringLiteral("True"));
+        return;
+    }
+    WriteWindowPlace(*settings_, WindowPlace{pos(), size(), false});
+}
+
 std::unique_ptr<VADIDArod> StartApplication(AppServices services) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto window = std::make_unique<VADIDArod>(std::move(services));
     window->show();
+    window->restorePlace();
     window->setWindowTitle(windowCaption());
     return window;
 }

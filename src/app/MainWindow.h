@@ -66,9 +66,15 @@ public:
     void SelectTool(int index);
     // Rebuilds the columns of the current page's result table.
     void SetupResultColumns();
-    void OpenHelpFile();
+    // Opens the user guide with the document opener; false when it is missing or cannot be
+    // opened.
+    bool OpenHelpFile();
     // Saves the report of the page in front to a file the user picks.
     void SaveToFile_Click();
+
+    // Gives the shown window the size, position and maximised state stored at the last close,
+    // kept wholly on a screen.
+    void restorePlace();
 
     QString statusText() const;
     QPushButton* defaultButton() const { return defaultButton_; }
@@ -83,11 +89,18 @@ protected:
 
 private:
     void setupPages();
+    // Shows the page in front as the checked tool-bar button.
+    void checkFrontPage();
+    // Tab runs through the page's inputs, its buttons, its results, the shared buttons and the
+    // tool bar.
+    void applyTabOrder(const Page& front);
     // The page whose tool key is `key`, or nullptr.
     Page* pageWithKey(const QString& key) const;
     void manageHosts();
     void load();
     void shutDown();
+    // Stores the window's size, position and maximised state.
+    void savePlace();
     void setLight(QWidget* light, const QColor& color);
     void updateClock();
     QWidget* frame(int page) const;
@@ -109,6 +122,11 @@ private:
     QTimer clockTimer_;
     QPushButton* defaultButton_ = nullptr;
     bool shutDown_ = false;
+    // The tool-bar index of the page in front.
+    int frontPage_ = 1;
+    // How the shared host box and its line edit take the focus where the box is in front.
+    Qt::FocusPolicy hostFocusPolicy_ = Qt::StrongFocus;
+    Qt::FocusPolicy hostEditFocusPolicy_ = Qt::StrongFocus;
 };
 
 // Start-up: creates, loads, shows and captions the main window.

@@ -139,7 +139,8 @@ TEST(MainWindow, AboutAndHelpLeaveThePageAndStoreTheDnsPage) {
     EXPECT_TRUE(h.find<QWidget>(QStringLiteral("UtilFrame_4"))->isVisible());
     EXPECT_EQ(h.window().state().LastButton, 1);
     ASSERT_EQ(h.documents.opened.size(), 1);
-    EXPECT_TRUE(h.documents.opened[0].endsWith(QStringLiteral("/zarvo.chm")));
+    EXPECT_TRUE(h.documents.opened[0].endsWith(
+        QStringLiteral("/share/dod-uvazeza-vuvor/guide/index.html")));
 }
 
 TEST(MainWindow, EnterClicksThePageDefaultButton) {

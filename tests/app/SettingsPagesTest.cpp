@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -118,7 +119,14 @@ TEST(SettingsPages, AStoreWrittenByTheEarlierBuildLoadsTheSame) {
     QByteArray expected = original;
     expected.replace("LastDNSServer=ns.example", "LastDNSServer=198.18.0.53");
     expected.replace("HostServer02=h3.example", "HostServer01=h3.example");
-    EXPECT_EQ(QString::fromUtf8(file.read()).toStdString(), QString::fromUtf8(expected).toStdString());
+    // The keys of the window's place, which that build did not have, are written beside them.
+    QStringList written = QString::fromUtf8(file.read()).split(QLatin1Char('\n'));
+    const QRegularExpression placeKey(
+        u"^Window(Left|Top|Width|Height)=-?[0-9]+$|^WindowMaximized=False$"_qs);
+    EXPECT_EQ(written.filter(placeKey).size(), 5);
+    written.removeIf([&](const QString& line) { return placeKey.match(line).hasMatch(); });
+    EXPECT_EQ(written.join(QLatin1Char('\n')).toStdString(),
+              QString::fromUtf8(expected).toStdString());
 }
 
 TEST(SettingsPages, SurroundingBlanksAreShownThenWrittenTrimmed) {

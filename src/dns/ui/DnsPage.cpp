@@ -163,9 +163,12 @@ void DnsPage::DNSClear_Click() {
 
 void DnsPage::DNSLV_DblClick() {
     CopySelectedRow(shell_, ui.DNSLV, 1);
-    const QList<QTreeWidgetItem*> selected = ui.DNSLV->selectedItems();
-    if (selected.isEmpty() || !response_) return;
-    const QString key = selected.first()->data(0, kRowKeyRole).toString();
+    // The details are those of the row just copied: the lowest-numbered selected row.
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < ui.DNSLV->topLevelItemCount() && row == nullptr; ++i)
+        if (ui.DNSLV->topLevelItem(i)->isSelected()) row = ui.DNSLV->topLevelItem(i);
+    if (row == nullptr || !response_) return;
+    const QString key = row->data(0, kRowKeyRole).toString();
     if (key.size() < 3) return;
     const DnsRecordList* list = sectionList(*response_, key.left(1).toInt());
     bool ok = false;
