@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -95,10 +96,13 @@ protected:
             // The window's sockets, and the threads it starts, live in the namespace.
             home_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
             ns.enterOnThisThread();
-            // inetd names its services before it listens on them: wait until both answer.
+            // inetd names its services before it listens on them: wait until both answer. A
+            // listen that failed is tried again by inetd a minute later, so the wait covers that.
             for (const quint16 port : {quint16(37), quint16(79)}) {
                 bool up = false;
-                for (int i = 0; i < 200 && !up; ++i) {
+                QElapsedTimer waited;
+                waited.start();
+                while (!up && waited.elapsed() < 70000) {
                     QTcpSocket probe;
                     probe.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), port);
                     up = probe.waitForConnected(100);
