@@ -3,9 +3,9 @@
 // - dig -f (batch mode), with the time of a one-query dig run taken off, so that its process
 //   start-up is not counted;
 // - res_query_floor, a plain C loop over res_nquery, the floor for a blocking query.
-// Each figure is the median over rounds of the time per query in a round, with the lowest and
-// highest round beside it. A round with any failed query is reported and left out. nsd runs with
-// its response rate limit off. Needs root (nsd binds port 53 on 127.53.7.1).
+// Each figure is the median over rounds of the time per query in a round, with the quartiles and
+// the lowest and highest round beside it. A round with any failed query is reported and left
+// out. nsd runs with its response rate limit off. Needs root (nsd binds port 53 on 127.53.7.1).
 #include "dns/core/DnsResolver.h"
 #include "support/NsdServer.h"
 
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -24,8 +25,8 @@ namespace {
 
 using uvv::test::NsdServer;
 
-constexpr int kRounds = 11;
-constexpr int kQueries = 200;  // per round
+constexpr int kRounds = 21;
+constexpr int kQueries = 500;  // per round
 const QString kName = QStringLiteral("www.bench.test");
 
 struct Figure {
@@ -40,6 +41,13 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// The p-quantile (0..1) of `values` by the nearest-rank method.
+double quantile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
 void print(const char* label, const Figure& f) {
     if (f.perQueryMicros.empty()) {
         std::printf("%-28s no successful round (%d failed: %s)\n", label, f.failedRounds,
@@ -47,8 +55,11 @@ void print(const char* label, const Figure& f) {
         return;
     }
     const auto [low, high] = std::minmax_element(f.perQueryMicros.begin(), f.perQueryMicros.end());
-    std::printf("%-28s median %7.1f us/query  (rounds %.1f .. %.1f; %zu rounds, %d failed)\n", label,
-                median(f.perQueryMicros), *low, *high, f.perQueryMicros.size(), f.failedRounds);
+    std::printf("%-28s median %6.1f us/query  quartiles %6.1f .. %-6.1f range %6.1f .. %-6.1f "
+                "(%zu rounds, %d failed)\n",
+                label, median(f.perQueryMicros), quantile(f.perQueryMicros, 0.25),
+                quantile(f.perQueryMicros, 0.75), *low, *high, f.perQueryMicros.size(),
+                f.failedRounds);
     if (f.failedRounds) std::printf("%-28s last failure: %s\n", "", qPrintable(f.lastFailure));
 }
 
@@ -160,7 +171,11 @@ int main(int argc, char** argv) {
     resolverRound(resolver, warmUp);  // caches and nsd warm up; not counted
 
     Figure ours, dig, floor;
-    const bool haveDig = QProcess::execute(QStringLiteral("dig"), {QStringLiteral("-v")}) == 0;
+    QProcess version;
+    version.setStandardOutputFile(QProcess::nullDevice());
+    version.setStandardErrorFile(QProcess::nullDevice());
+    version.start(QStringLiteral("dig"), {QStringLiteral("-v")});
+    const bool haveDig = version.waitForFinished(10000) && version.exitCode() == 0;
     // The three kinds take turns within each round, so that a slow stretch of the machine falls
     // on all of them alike.
     for (int round = 0; round < kRounds; ++round) {
