@@ -2,6 +2,7 @@
 # program, desktop entry, metainfo and icons under /usr and nothing else, and dependencies that
 # dpkg-shlibdeps read from the program (Qt, ldns, libcap, the C library) plus the SVG plugins.
 #   cmake -DBUILD_DIR=... -DOUT_DIR=... -DAPP_ID=... -DICON_SIZES=16;32 -P CheckPackage.cmake
+cmake_minimum_required(VERSION 3.25)
 foreach(var BUILD_DIR OUT_DIR APP_ID ICON_SIZES)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "CheckPackage.cmake needs -D${var}=...")

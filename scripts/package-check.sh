@@ -27,7 +27,7 @@ rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package"
 deb=$(find "$build/package" -maxdepth 1 -name '*.deb' | head -n1)
 [[ -n $deb ]] || { echo "cpack made no .deb" >&2; exit 1; }
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 
 target=$(mktemp -d /var/tmp/uvv-package-root.XXXXXX)
 cleanup() {
