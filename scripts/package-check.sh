@@ -30,6 +30,7 @@ deb=$(find "$build/package" -maxdepth 1 -name '*.deb' | head -n1)
 dpkg-deb --field "$deb"
 
 target=$(mktemp -d /var/tmp/uvv-package-root.XXXXXX)
+chmod 755 "$target"  # the root directory of the new system; mktemp makes it private
 cleanup() {
     mountpoint -q "$target/proc" && umount "$target/proc"
     if [[ ${KEEP_ROOT:-} == 1 ]]; then
