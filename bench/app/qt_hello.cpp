@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {

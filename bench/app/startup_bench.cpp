@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -65,15 +64,20 @@ int main(int argc, char** argv) {
     timeToShown(QStringLiteral(UVV_QT_HELLO), {});  // loads the libraries into the page cache
     timeToShown(QStringLiteral(UVV_SHELL_BENCH), {QStringLiteral("--startup")});
     for (int i = 0; i < kRuns; ++i) {
-        if (const auto t = timeToShown(QStringLiteral(UVV_QT_HELLO), {})) hello.ms.push_back(*t);
-        else ++hello.failed;
-        if (const auto t = timeToShown(QStringLiteral(UVV_SHELL_BENCH), {QStringLiteral("--startup")}))
+        if (const auto t = timeToShown(QStringLiteral(UVV_QT_HELLO), {}))
+            hello.ms.push_back(*t);
+        else
+            ++hello.failed;
+        if (const auto t =
+                timeToShown(QStringLiteral(UVV_SHELL_BENCH), {QStringLiteral("--startup")}))
             program.ms.push_back(*t);
-        else ++program.failed;
+        else
+            ++program.failed;
     }
-    std::printf("start to main window shown, platform %s, %d runs each, taking turns\n",
-                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(),
-                kRuns);
+    std::printf(
+        "start to main window shown, platform %s, %d runs each, taking turns\n",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData(),
+        kRuns);
     print("Qt hello-world", hello);
     print("the program", program);
     if (!hello.ms.empty() && !program.ms.empty())

@@ -1,25 +1,24 @@
 // Time per A query against one nsd on loopback, three ways over the same query file:
 // - DnsResolver, every query in this process;
-// - dig -f (batch mode), with the time of a one-query dig run taken off, so that its process
-//   start-up is not counted;
+// - dig -f (batch mode), with the median time of one-query dig runs taken off, so that its
+//   process start-up is not counted;
 // - res_query_floor, a plain C loop over res_nquery, the floor for a blocking query.
 // Each figure is the median over rounds of the time per query in a round, with the quartiles and
 // the lowest and highest round beside it. A round with any failed query is reported and left
 // out. nsd runs with its response rate limit off. Needs root (nsd binds port 53 on 127.53.7.1).
-#include "dns/core/DnsResolver.h"
-#include "support/NsdServer.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
+
+#include "dns/core/DnsResolver.h"
+#include "support/NsdServer.h"
 
 namespace {
 
@@ -55,11 +54,11 @@ void print(const char* label, const Figure& f) {
         return;
     }
     const auto [low, high] = std::minmax_element(f.perQueryMicros.begin(), f.perQueryMicros.end());
-    std::printf("%-28s median %6.1f us/query  quartiles %6.1f .. %-6.1f range %6.1f .. %-6.1f "
-                "(%zu rounds, %d failed)\n",
-                label, median(f.perQueryMicros), quantile(f.perQueryMicros, 0.25),
-                quantile(f.perQueryMicros, 0.75), *low, *high, f.perQueryMicros.size(),
-                f.failedRounds);
+    std::printf(
+        "%-28s median %6.1f us/query  quartiles %6.1f .. %-6.1f range %6.1f .. %-6.1f "
+        "(%zu rounds, %d failed)\n",
+        label, median(f.perQueryMicros), quantile(f.perQueryMicros, 0.25),
+        quantile(f.perQueryMicros, 0.75), *low, *high, f.perQueryMicros.size(), f.failedRounds);
     if (f.failedRounds) std::printf("%-28s last failure: %s\n", "", qPrintable(f.lastFailure));
 }
 
@@ -91,12 +90,13 @@ std::optional<double> runDig(const QString& server, const QString& file, int que
     QProcess dig;
     QElapsedTimer timer;
     timer.start();
-    dig.start(QStringLiteral("dig"), {QLatin1Char('@') + server, QStringLiteral("+tries=1"),
-                                      QStringLiteral("+time=2"), QStringLiteral("+noedns"),
-                                      QStringLiteral("-f"), file});
+    dig.start(QStringLiteral("dig"),
+              {QLatin1Char('@') + server, QStringLiteral("+tries=1"), QStringLiteral("+time=2"),
+               QStringLiteral("+noedns"), QStringLiteral("-f"), file});
     if (!dig.waitForFinished(60000) || dig.exitStatus() != QProcess::NormalExit ||
         dig.exitCode() != 0) {
-        failure = QStringLiteral("dig exit %1: %2").arg(dig.exitCode())
+        failure = QStringLiteral("dig exit %1: %2")
+                      .arg(dig.exitCode())
                       .arg(QString::fromLocal8Bit(dig.readAllStandardError()).trimmed());
         return std::nullopt;
     }
@@ -115,14 +115,16 @@ std::optional<double> floorRound(const QString& server, const QString& file, QSt
     loop.start(QStringLiteral(UVV_RES_QUERY_FLOOR), {server, file});
     if (!loop.waitForFinished(60000) || loop.exitStatus() != QProcess::NormalExit ||
         loop.exitCode() != 0) {
-        failure = QStringLiteral("res_query_floor exit %1: %2").arg(loop.exitCode())
+        failure = QStringLiteral("res_query_floor exit %1: %2")
+                      .arg(loop.exitCode())
                       .arg(QString::fromLocal8Bit(loop.readAllStandardError()).trimmed());
         return std::nullopt;
     }
     const QList<QByteArray> fields = loop.readAllStandardOutput().trimmed().split(' ');
     if (fields.size() != 3 || fields[0].toInt() != kQueries || fields[1].toInt() != 0) {
-        failure = QStringLiteral("res_query_floor: %1 queries, %2 failed")
-                      .arg(QString::fromLatin1(fields.value(0)), QString::fromLatin1(fields.value(1)));
+        failure =
+            QStringLiteral("res_query_floor: %1 queries, %2 failed")
+                .arg(QString::fromLatin1(fields.value(0)), QString::fromLatin1(fields.value(1)));
         return std::nullopt;
     }
     return fields[2].toDouble() / 1000.0 / kQueries;
@@ -171,6 +173,8 @@ int main(int argc, char** argv) {
     resolverRound(resolver, warmUp);  // caches and nsd warm up; not counted
 
     Figure ours, dig, floor;
+    std::vector<double> digBatches, digSingles;  // wall times of whole dig runs, microseconds
+    int digSingleFailures = 0;
     QProcess version;
     version.setStandardOutputFile(QProcess::nullDevice());
     version.setStandardErrorFile(QProcess::nullDevice());
@@ -179,23 +183,45 @@ int main(int argc, char** argv) {
     // The three kinds take turns within each round, so that a slow stretch of the machine falls
     // on all of them alike.
     for (int round = 0; round < kRounds; ++round) {
-        if (const auto t = resolverRound(resolver, ours.lastFailure)) ours.perQueryMicros.push_back(*t);
-        else ++ours.failedRounds;
-        if (const auto t = floorRound(server.address(), many, floor.lastFailure)) floor.perQueryMicros.push_back(*t);
-        else ++floor.failedRounds;
+        if (const auto t = resolverRound(resolver, ours.lastFailure))
+            ours.perQueryMicros.push_back(*t);
+        else
+            ++ours.failedRounds;
+        if (const auto t = floorRound(server.address(), many, floor.lastFailure))
+            floor.perQueryMicros.push_back(*t);
+        else
+            ++floor.failedRounds;
         if (!haveDig) continue;
-        const auto batch = runDig(server.address(), many, kQueries, dig.lastFailure);
-        const auto single = batch ? runDig(server.address(), one, 1, dig.lastFailure) : std::nullopt;
-        if (batch && single) dig.perQueryMicros.push_back((*batch - *single) / (kQueries - 1));
-        else ++dig.failedRounds;
+        if (const auto t = runDig(server.address(), many, kQueries, dig.lastFailure))
+            digBatches.push_back(*t);
+        else
+            ++dig.failedRounds;
+        if (const auto t = runDig(server.address(), one, 1, dig.lastFailure))
+            digSingles.push_back(*t);
+        else
+            ++digSingleFailures;
+    }
+    // dig's start-up and its one query: the median of the one-query runs, taken off each batch.
+    if (!digSingles.empty()) {
+        const double single = median(digSingles);
+        for (const double batch : digBatches)
+            dig.perQueryMicros.push_back((batch - single) / (kQueries - 1));
+    } else {
+        dig.failedRounds += static_cast<int>(digBatches.size());
     }
 
     std::printf("%d rounds of %d A queries each against nsd on %s (rate limit off)\n", kRounds,
                 kQueries, qPrintable(server.address()));
     print("DnsResolver (in process)", ours);
     print("res_nquery loop (C floor)", floor);
-    if (haveDig) print("dig -f (start-up taken off)", dig);
-    else std::printf("%-28s not installed\n", "dig -f");
+    if (haveDig) {
+        print("dig -f (start-up taken off)", dig);
+        if (!digSingles.empty())
+            std::printf("%-28s median %6.1f us for one query with start-up (%zu runs, %d failed)\n",
+                        "dig -f, one query", median(digSingles), digSingles.size(),
+                        digSingleFailures);
+    } else
+        std::printf("%-28s not installed\n", "dig -f");
     printRatio("DnsResolver / C floor", ours, floor);
     if (haveDig) {
         printRatio("dig / C floor", dig, floor);

@@ -6,9 +6,6 @@
 // is left out. Prints median and 90th percentile of the difference, for the ping-socket and the
 // raw-socket path.
 // Usage: icmp_rtt_bench [DELAY_MS [COUNT]]   (needs root)
-#include "platform/LinuxIcmpService.h"
-#include "support/NetNamespace.h"
-
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -21,6 +18,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/LinuxIcmpService.h"
+#include "support/NetNamespace.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ double quantile(std::vector<double> values, double p) {
 }
 
 // Exact engine times in milliseconds by echo index; echoes without a reply are absent.
-std::map<int, double> engineTimes(RoutedChain& chain, int count, LinuxIcmpService::SocketKind& kind) {
+std::map<int, double> engineTimes(RoutedChain& chain, int count,
+                                  LinuxIcmpService::SocketKind& kind) {
     return chain.client.within([&] {
         LinuxIcmpService service;
         std::map<int, double> times;
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
             p.push_back(other->second);
             difference.push_back(time - other->second);
         }
-        const char* path = kind == LinuxIcmpService::SocketKind::Datagram ? "ping socket" : "raw socket";
+        const char* path =
+            kind == LinuxIcmpService::SocketKind::Datagram ? "ping socket" : "raw socket";
         if (difference.empty()) {
             std::printf("%-12s no echo answered to both (engine %zu, ping %zu replies)\n", path,
                         engine.size(), ping.size());
