@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints their figures:
 #   bench/run.sh            every benchmark
-#   bench/run.sh NAME       one group: shell, icmp, ping-cpu, dns, dns_page, portscan
-#   bench/run.sh dns        one query through DnsResolver against nsd on loopback, beside dig (root)
+#   bench/run.sh NAME       one group: shell, startup, icmp, ping-cpu, dns, dns_page, portscan
+#   bench/run.sh startup    start-up of the program beside a Qt hello-world built the same way
+#   bench/run.sh icmp       exact echo times of the engine beside ping on the same path (root)
+#   bench/run.sh dns        time per query of DnsResolver, dig -f and a res_nquery loop against
+#                           nsd on loopback (root)
 #   bench/run.sh dns_page   time the DNS page takes to list 50 records beyond its 50 ms per row pacing
 #   bench/run.sh portscan   time and CPU of scanning 1,000 closed loopback ports beyond the page's pacing
 # Benchmarks that need a DNS server or network namespaces start their own (as root) on loopback
@@ -13,18 +16,30 @@ build="$root/build-bench"
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 want=${1:-all}
+failed=()
 
+# A group that fails is named at the end; the later groups still run.
 run() {  # run NAME TARGET [ARGS...]
     local name=$1 target=$2; shift 2
     [[ $want == all || $want == "$name" ]] || return 0
     cmake --build "$build" --target "$target" >/dev/null
     echo "== $name"
-    "$(find "$build/bench" -type f -name "$target" -perm -u+x | head -n1)" "$@"
+    local status=0
+    "$(find "$build/bench" -type f -name "$target" -perm -u+x | head -n1)" "$@" || status=$?
+    if ((status != 0)); then
+        echo "== $name failed (exit $status)"
+        failed+=("$name")
+    fi
 }
 
 run shell shell_bench
+run startup startup_bench
 run icmp icmp_rtt_bench
 run dns dns_bench
 run dns_page dns_page_bench
 run ping-cpu ping_cpu_bench
 run portscan portscan_bench
+if ((${#failed[@]})); then
+    echo "failed groups: ${failed[*]}" >&2
+    exit 1
+fi

@@ -67,6 +67,12 @@ if(UVV_BUILD_TESTS)
                      "-DICON_SIZES=${UVV_ICON_SIZES}" -DBINDIR=${CMAKE_INSTALL_BINDIR}
                      -DDATADIR=${CMAKE_INSTALL_DATADIR}
                      -P ${PROJECT_SOURCE_DIR}/cmake/CheckInstall.cmake)
+    # Builds the .deb with CPack in the build folder and checks its files and dependencies.
+    add_test(NAME package_contents
+             COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                     -DOUT_DIR=${CMAKE_BINARY_DIR}/package-check -DAPP_ID=${UVV_APP_ID}
+                     "-DICON_SIZES=${UVV_ICON_SIZES}"
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CheckPackage.cmake)
     # The validators come from Debian's appstream and desktop-file-utils; without them the checks
     # report themselves as skipped.
     find_program(UVV_APPSTREAMCLI appstreamcli)

@@ -1,5 +1,7 @@
 // Figures of the application shell: time from process start to the main window being shown,
 // CPU time spent by a 2-second PauseSeconds, and resident memory of the idle window.
+// With --startup it only prints "shown" once the main window is up and ends: startup_bench times
+// that beside a Qt hello-world.
 #include "shell/core/Waits.h"
 #include "app/ProductionPlatform.h"
 
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
     auto window = uvv::StartApplication(std::move(services));
     QCoreApplication::processEvents();
     const double shownMs = processAgeMs();
+    if (app.arguments().contains(QStringLiteral("--startup"))) {
+        std::printf("shown\n");
+        std::fflush(stdout);
+        window->hide();
+        return 0;
+    }
 
     const double cpuBefore = cpuSeconds();
     uvv::PauseSeconds(2.0);

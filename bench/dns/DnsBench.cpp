@@ -1,26 +1,38 @@
-// Round-trip time of one A query through DnsResolver against a local nsd, side by side with dig
-// against the same server. dig's figures include starting its process; the batch figure spreads
-// one process over many queries. Needs root (nsd binds port 53 on 127.53.7.1).
-#include "dns/core/DnsResolver.h"
-#include "support/NsdServer.h"
-
+// Time per A query against one nsd on loopback, three ways over the same query file:
+// - DnsResolver, every query in this process;
+// - dig -f (batch mode), with the median time of one-query dig runs taken off, so that its
+//   process start-up is not counted;
+// - res_query_floor, a plain C loop over res_nquery, the floor for a blocking query.
+// Each figure is the median over rounds of the time per query in a round, with the quartiles and
+// the lowest and highest round beside it. A round with any failed query is reported and left
+// out. nsd runs with its response rate limit off. Needs root (nsd binds port 53 on 127.53.7.1).
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QProcess>
-
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
+
+#include "dns/core/DnsResolver.h"
+#include "support/NsdServer.h"
 
 namespace {
 
 using uvv::test::NsdServer;
 
-constexpr int kResolverQueries = 500;
-constexpr int kDigRuns = 40;
-constexpr int kDigBatch = 100;
+constexpr int kRounds = 21;
+constexpr int kQueries = 500;  // per round
 const QString kName = QStringLiteral("www.bench.test");
+
+struct Figure {
+    std::vector<double> perQueryMicros;  // one per successful round
+    int failedRounds = 0;
+    QString lastFailure;
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -28,19 +40,101 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// Runs dig with `queries` questions; returns the wall time in microseconds, or -1 on failure.
-double runDig(const QString& server, int queries) {
-    QStringList args{QLatin1Char('@') + server, QStringLiteral("-p"), QStringLiteral("53"),
-                     QStringLiteral("+tries=1"), QStringLiteral("+time=2")};
-    for (int i = 0; i < queries; ++i) args << kName << QStringLiteral("A");
+// The p-quantile (0..1) of `values` by the nearest-rank method.
+double quantile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+void print(const char* label, const Figure& f) {
+    if (f.perQueryMicros.empty()) {
+        std::printf("%-28s no successful round (%d failed: %s)\n", label, f.failedRounds,
+                    qPrintable(f.lastFailure));
+        return;
+    }
+    const auto [low, high] = std::minmax_element(f.perQueryMicros.begin(), f.perQueryMicros.end());
+    std::printf(
+        "%-28s median %6.1f us/query  quartiles %6.1f .. %-6.1f range %6.1f .. %-6.1f "
+        "(%zu rounds, %d failed)\n",
+        label, median(f.perQueryMicros), quantile(f.perQueryMicros, 0.25),
+        quantile(f.perQueryMicros, 0.75), *low, *high, f.perQueryMicros.size(), f.failedRounds);
+    if (f.failedRounds) std::printf("%-28s last failure: %s\n", "", qPrintable(f.lastFailure));
+}
+
+void printRatio(const char* label, const Figure& a, const Figure& b) {
+    if (a.perQueryMicros.empty() || b.perQueryMicros.empty()) {
+        std::printf("%-28s n/a (a figure has no successful round)\n", label);
+        return;
+    }
+    std::printf("%-28s %.2f\n", label, median(a.perQueryMicros) / median(b.perQueryMicros));
+}
+
+// One round of kQueries through DnsResolver; the time per query, or nothing when one failed.
+std::optional<double> resolverRound(uvv::DnsResolver& resolver, QString& failure) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kQueries; ++i) {
+        const auto response = resolver.Query(kName, 1, 1);
+        if (!response || response->Answers.Count() != 1) {
+            failure = QStringLiteral("query %1: LastError %2").arg(i).arg(resolver.LastError);
+            return std::nullopt;
+        }
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1000.0 / kQueries;
+}
+
+// Runs dig over `file` expecting `queries` answers; the wall time in microseconds, or nothing.
+std::optional<double> runDig(const QString& server, const QString& file, int queries,
+                             QString& failure) {
     QProcess dig;
     QElapsedTimer timer;
     timer.start();
-    dig.start(QStringLiteral("dig"), args);
-    if (!dig.waitForFinished(30000) || dig.exitCode() != 0) return -1;
+    dig.start(QStringLiteral("dig"),
+              {QLatin1Char('@') + server, QStringLiteral("+tries=1"), QStringLiteral("+time=2"),
+               QStringLiteral("+noedns"), QStringLiteral("-f"), file});
+    if (!dig.waitForFinished(60000) || dig.exitStatus() != QProcess::NormalExit ||
+        dig.exitCode() != 0) {
+        failure = QStringLiteral("dig exit %1: %2")
+                      .arg(dig.exitCode())
+                      .arg(QString::fromLocal8Bit(dig.readAllStandardError()).trimmed());
+        return std::nullopt;
+    }
     const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000.0;
-    const QByteArray out = dig.readAllStandardOutput();
-    return out.count("status: NOERROR") == queries ? micros : -1;
+    const qsizetype answered = dig.readAllStandardOutput().count("status: NOERROR");
+    if (answered != queries) {
+        failure = QStringLiteral("dig answered %1 of %2").arg(answered).arg(queries);
+        return std::nullopt;
+    }
+    return micros;
+}
+
+// One round of res_query_floor; the time per query, or nothing when a query failed.
+std::optional<double> floorRound(const QString& server, const QString& file, QString& failure) {
+    QProcess loop;
+    loop.start(QStringLiteral(UVV_RES_QUERY_FLOOR), {server, file});
+    if (!loop.waitForFinished(60000) || loop.exitStatus() != QProcess::NormalExit ||
+        loop.exitCode() != 0) {
+        failure = QStringLiteral("res_query_floor exit %1: %2")
+                      .arg(loop.exitCode())
+                      .arg(QString::fromLocal8Bit(loop.readAllStandardError()).trimmed());
+        return std::nullopt;
+    }
+    const QList<QByteArray> fields = loop.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 3 || fields[0].toInt() != kQueries || fields[1].toInt() != 0) {
+        failure =
+            QStringLiteral("res_query_floor: %1 queries, %2 failed")
+                .arg(QString::fromLatin1(fields.value(0)), QString::fromLatin1(fields.value(1)));
+        return std::nullopt;
+    }
+    return fields[2].toDouble() / 1000.0 / kQueries;
+}
+
+bool writeQueries(const QString& path, int count) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    for (int i = 0; i < count; ++i) f.write((kName + QStringLiteral(" A\n")).toLatin1());
+    return true;
 }
 
 }  // namespace
@@ -53,6 +147,7 @@ int main(int argc, char** argv) {
     }
     NsdServer::Options options;
     options.address = QStringLiteral("127.53.7.1");
+    options.rateLimit = 0;  // nsd's default of 200 answers a second would throttle every loop
     NsdServer server({{QStringLiteral("bench.test"),
                        QStringLiteral("$ORIGIN bench.test.\n$TTL 60\n"
                                       "@ IN SOA ns.bench.test. h.bench.test. 1 60 60 60 60\n"
@@ -63,41 +158,74 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start nsd: %s\n", qPrintable(server.error()));
         return 1;
     }
+    QTemporaryDir dir;
+    const QString many = dir.filePath(QStringLiteral("queries.txt"));
+    const QString one = dir.filePath(QStringLiteral("one.txt"));
+    if (!dir.isValid() || !writeQueries(many, kQueries) || !writeQueries(one, 1)) {
+        std::fprintf(stderr, "cannot write the query files\n");
+        return 1;
+    }
 
     uvv::DnsResolver resolver;
     resolver.ServerAddress = server.serverAddress();
     resolver.Timeout = 2000;
-    std::vector<double> ours;
-    for (int i = 0; i < kResolverQueries + 20; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const auto response = resolver.Query(kName, 1, 1);
-        const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000.0;
-        if (!response || response->Answers.Count() != 1) {
-            std::fprintf(stderr, "query failed: LastError %d\n", resolver.LastError);
-            return 1;
-        }
-        if (i >= 20) ours.push_back(micros);  // the first queries warm caches up
-    }
-    const double oursMedian = median(ours);
-    std::printf("DnsResolver: median %.1f us per query (%d queries)\n", oursMedian, kResolverQueries);
+    QString warmUp;
+    resolverRound(resolver, warmUp);  // caches and nsd warm up; not counted
 
-    std::vector<double> dig;
-    for (int i = 0; i < kDigRuns; ++i) {
-        const double micros = runDig(server.address(), 1);
-        if (micros < 0) {
-            std::printf("dig not available or failing; no comparison\n");
-            return 0;
-        }
-        dig.push_back(micros);
+    Figure ours, dig, floor;
+    std::vector<double> digBatches, digSingles;  // wall times of whole dig runs, microseconds
+    int digSingleFailures = 0;
+    QProcess version;
+    version.setStandardOutputFile(QProcess::nullDevice());
+    version.setStandardErrorFile(QProcess::nullDevice());
+    version.start(QStringLiteral("dig"), {QStringLiteral("-v")});
+    const bool haveDig = version.waitForFinished(10000) && version.exitCode() == 0;
+    // The three kinds take turns within each round, so that a slow stretch of the machine falls
+    // on all of them alike.
+    for (int round = 0; round < kRounds; ++round) {
+        if (const auto t = resolverRound(resolver, ours.lastFailure))
+            ours.perQueryMicros.push_back(*t);
+        else
+            ++ours.failedRounds;
+        if (const auto t = floorRound(server.address(), many, floor.lastFailure))
+            floor.perQueryMicros.push_back(*t);
+        else
+            ++floor.failedRounds;
+        if (!haveDig) continue;
+        if (const auto t = runDig(server.address(), many, kQueries, dig.lastFailure))
+            digBatches.push_back(*t);
+        else
+            ++dig.failedRounds;
+        if (const auto t = runDig(server.address(), one, 1, dig.lastFailure))
+            digSingles.push_back(*t);
+        else
+            ++digSingleFailures;
     }
-    const double digMedian = median(dig);
-    std::printf("dig (one process per query): median %.1f us per query (%d runs)\n", digMedian, kDigRuns);
-    std::vector<double> batch;
-    for (int i = 0; i < 5; ++i) batch.push_back(runDig(server.address(), kDigBatch) / kDigBatch);
-    const double batchMedian = median(batch);
-    std::printf("dig (%d queries per process): median %.1f us per query\n", kDigBatch, batchMedian);
-    std::printf("ratio dig/DnsResolver: %.2f (per process), %.2f (batched)\n", digMedian / oursMedian,
-                batchMedian / oursMedian);
+    // dig's start-up and its one query: the median of the one-query runs, taken off each batch.
+    if (!digSingles.empty()) {
+        const double single = median(digSingles);
+        for (const double batch : digBatches)
+            dig.perQueryMicros.push_back((batch - single) / (kQueries - 1));
+    } else {
+        dig.failedRounds += static_cast<int>(digBatches.size());
+    }
+
+    std::printf("%d rounds of %d A queries each against nsd on %s (rate limit off)\n", kRounds,
+                kQueries, qPrintable(server.address()));
+    print("DnsResolver (in process)", ours);
+    print("res_nquery loop (C floor)", floor);
+    if (haveDig) {
+        print("dig -f (start-up taken off)", dig);
+        if (!digSingles.empty())
+            std::printf("%-28s median %6.1f us for one query with start-up (%zu runs, %d failed)\n",
+                        "dig -f, one query", median(digSingles), digSingles.size(),
+                        digSingleFailures);
+    } else
+        std::printf("%-28s not installed\n", "dig -f");
+    printRatio("DnsResolver / C floor", ours, floor);
+    if (haveDig) {
+        printRatio("dig / C floor", dig, floor);
+        printRatio("dig / DnsResolver", dig, ours);
+    }
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -56,7 +57,8 @@ std::shared_ptr<DnsResponse> response(int records) {
     return r;
 }
 
-double listMs(int records) {
+// Time to list `records` rows, or nothing when the page listed another number of rows.
+std::optional<double> listMs(int records) {
     test::WindowHarness window(QString(), [records] { return std::make_unique<MemoryResolver>(response(records)); });
     window.find<QComboBox>(QStringLiteral("DNSServer"))->setEditText(QStringLiteral("127.0.0.1"));
     window.find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(QStringLiteral("example.test"));
@@ -66,7 +68,10 @@ double listMs(int records) {
     button->click();
     const double ms = clock.nsecsElapsed() / 1e6;
     const int rows = window.find<QTreeWidget>(QStringLiteral("DNSLV"))->topLevelItemCount();
-    if (rows != records) std::fprintf(stderr, "listed %d rows of %d\n", rows, records);
+    if (rows != records) {
+        std::fprintf(stderr, "listed %d rows of %d; run left out\n", rows, records);
+        return std::nullopt;
+    }
     return ms;
 }
 
@@ -84,13 +89,18 @@ int main(int argc, char** argv) {
     constexpr int kRuns = 5;
     std::vector<double> empty, full;
     for (int i = 0; i < kRuns; ++i) {
-        empty.push_back(listMs(0));
-        full.push_back(listMs(kRecords));
+        if (const auto ms = listMs(0)) empty.push_back(*ms);
+        if (const auto ms = listMs(kRecords)) full.push_back(*ms);
+    }
+    if (empty.empty() || full.empty()) {
+        std::printf("no successful run (%zu of %d empty, %zu of %d full)\n", empty.size(), kRuns,
+                    full.size(), kRuns);
+        return 1;
     }
     const double e = median(empty), f = median(full);
     const double pacing = kRecords * 50.0;
-    std::printf("query with no records:        %8.1f ms (median of %d)\n", e, kRuns);
-    std::printf("query with %d records:        %8.1f ms (median of %d)\n", kRecords, f, kRuns);
+    std::printf("query with no records:        %8.1f ms (median of %zu)\n", e, empty.size());
+    std::printf("query with %d records:        %8.1f ms (median of %zu)\n", kRecords, f, full.size());
     std::printf("listing %d rows:              %8.1f ms, pacing %0.0f ms\n", kRecords, f - e, pacing);
     std::printf("overhead above pacing:        %8.1f ms total, %0.2f ms per row\n", f - e - pacing,
                 (f - e - pacing) / kRecords);

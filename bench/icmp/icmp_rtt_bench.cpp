@@ -1,35 +1,47 @@
-// Round-trip times of the echo engine against iputils ping on the same path: client -- r1 -- r2
-// -- target in network namespaces, with r1 holding the client's packets for a fixed delay.
-// Prints the median of each and their difference, for the ping-socket and the raw-socket path.
+// Round-trip times of the echo engine against iputils ping on the same path at the same time:
+// client -- r1 -- r2 -- target in network namespaces, with r1 holding the client's packets for a
+// fixed delay. The engine and ping each send one echo every 50 ms, side by side; the engine's
+// times are its exact measurements (not the whole milliseconds it reports), ping's are those it
+// prints. Echo i of the engine is paired with echo i of ping; a pair where either got no reply
+// is left out. Prints median and 90th percentile of the difference, for the ping-socket and the
+// raw-socket path.
 // Usage: icmp_rtt_bench [DELAY_MS [COUNT]]   (needs root)
-#include "platform/LinuxIcmpService.h"
-#include "support/NetNamespace.h"
-
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/LinuxIcmpService.h"
+#include "support/NetNamespace.h"
 
 namespace {
 
 using uvv::LinuxIcmpService;
 using uvv::test::RoutedChain;
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
+constexpr auto kInterval = std::chrono::milliseconds(50);
+
+// The p-quantile (0..1) of `values` by the nearest-rank method.
+double quantile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
-std::vector<double> engineTimes(RoutedChain& chain, int count, LinuxIcmpService::SocketKind& kind) {
+// Exact engine times in milliseconds by echo index; echoes without a reply are absent.
+std::map<int, double> engineTimes(RoutedChain& chain, int count,
+                                  LinuxIcmpService::SocketKind& kind) {
     return chain.client.within([&] {
         LinuxIcmpService service;
-        std::vector<double> times;
+        std::map<int, double> times;
         auto handle = service.open();
         if (!handle) {
             std::fprintf(stderr, "%s\n", qPrintable(service.unavailableReason()));
@@ -38,26 +50,30 @@ std::vector<double> engineTimes(RoutedChain& chain, int count, LinuxIcmpService:
         kind = service.lastOpenedKind();
         uvv::EchoRequestOptions options;
         options.Ttl = 64;
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_until(start + i * kInterval);
             uvv::EchoReply reply;
             handle->send(::inet_addr(RoutedChain::kTarget), QByteArray(16, 'p'), options, reply,
                          405, 2000);
-            if (reply.Status == 0) times.push_back(reply.RoundTripTime);
+            if (reply.Status == 0)
+                times[i] = static_cast<double>(handle->lastRoundTripNanoseconds()) / 1e6;
         }
         return times;
     });
 }
 
-std::vector<double> pingTimes(RoutedChain& chain, int count) {
+// ping's times in milliseconds by echo index (icmp_seq - 1).
+std::map<int, double> pingTimes(RoutedChain& chain, int count) {
     // -s 16: the same payload size as the engine's requests (ping needs at least 16 bytes to
     // carry its own send time).
     const auto result = chain.client.run("ping -n -c " + std::to_string(count) +
                                          " -i 0.05 -s 16 -W 2 " + RoutedChain::kTarget);
-    std::vector<double> times;
-    const std::regex time(R"(time=([0-9.]+) ms)");
-    for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), time);
+    std::map<int, double> times;
+    const std::regex line(R"(icmp_seq=([0-9]+) .*time=([0-9.]+) ms)");
+    for (auto it = std::sregex_iterator(result.output.begin(), result.output.end(), line);
          it != std::sregex_iterator(); ++it)
-        times.push_back(std::stod((*it)[1].str()));
+        times[std::stoi((*it)[1].str()) - 1] = std::stod((*it)[2].str());
     return times;
 }
 
@@ -65,27 +81,42 @@ std::vector<double> pingTimes(RoutedChain& chain, int count) {
 
 int main(int argc, char** argv) {
     const int delayMs = argc > 1 ? std::atoi(argv[1]) : 20;
-    const int count = argc > 2 ? std::atoi(argv[2]) : 40;
+    const int count = argc > 2 ? std::atoi(argv[2]) : 100;
     const std::string why = uvv::test::NetTestBed::unavailableReason();
     if (!why.empty()) {
         std::printf("icmp_rtt_bench skipped: %s\n", why.c_str());
         return 0;
     }
     RoutedChain chain(delayMs);
-    std::printf("held delay %d ms, %d echoes each (engine times are whole milliseconds, rounded down)\n",
-                delayMs, count);
-    std::printf("%-12s %8s %14s %14s %12s\n", "path", "replies", "engine median", "ping median",
-                "difference");
+    std::printf("held delay %d ms, %d echoes each, engine and ping side by side every %lld ms\n",
+                delayMs, count, static_cast<long long>(kInterval.count()));
+    std::printf("%-12s %7s %12s %12s %18s %18s\n", "path", "pairs", "engine med", "ping med",
+                "diff median", "diff 90th pct");
     for (const char* range : {"0 2147483647", "1 0"}) {
         chain.bed.setPingGroupRange(chain.client, range);
         LinuxIcmpService::SocketKind kind = LinuxIcmpService::SocketKind::Automatic;
-        const std::vector<double> engine = engineTimes(chain, count, kind);
-        const std::vector<double> ping = pingTimes(chain, count);
-        const double e = median(engine);
-        const double p = median(ping);
-        std::printf("%-12s %4zu/%-3zu %11.1f ms %11.2f ms %9.2f ms\n",
-                    kind == LinuxIcmpService::SocketKind::Datagram ? "ping socket" : "raw socket",
-                    engine.size(), ping.size(), e, p, e - p);
+        std::map<int, double> engine;
+        std::thread engineThread([&] { engine = engineTimes(chain, count, kind); });
+        const std::map<int, double> ping = pingTimes(chain, count);
+        engineThread.join();
+        std::vector<double> e, p, difference;
+        for (const auto& [index, time] : engine) {
+            const auto other = ping.find(index);
+            if (other == ping.end()) continue;
+            e.push_back(time);
+            p.push_back(other->second);
+            difference.push_back(time - other->second);
+        }
+        const char* path =
+            kind == LinuxIcmpService::SocketKind::Datagram ? "ping socket" : "raw socket";
+        if (difference.empty()) {
+            std::printf("%-12s no echo answered to both (engine %zu, ping %zu replies)\n", path,
+                        engine.size(), ping.size());
+            continue;
+        }
+        std::printf("%-12s %3zu/%-3d %9.3f ms %9.3f ms %+15.3f ms %+15.3f ms\n", path,
+                    difference.size(), count, quantile(e, 0.5), quantile(p, 0.5),
+                    quantile(difference, 0.5), quantile(difference, 0.9));
     }
     return 0;
 }

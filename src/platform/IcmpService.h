@@ -33,6 +33,9 @@ public:
     virtual void send(std::uint32_t destination, const QByteArray& data,
                       const EchoRequestOptions& options, EchoReply& reply, int replyBufferSize,
                       int timeoutMs) = 0;
+    // Exact round-trip time of the latest send() that got an answer, in nanoseconds, for
+    // measurements finer than EchoReply's whole milliseconds; 0 when the handle does not keep it.
+    virtual std::int64_t lastRoundTripNanoseconds() const { return 0; }
 };
 
 // The platform's ICMP echo service.

@@ -62,6 +62,7 @@ public:
 
     void send(std::uint32_t destination, const QByteArray& data, const EchoRequestOptions& options,
               EchoReply& reply, int replyBufferSize, int timeoutMs) override;
+    std::int64_t lastRoundTripNanoseconds() const override { return lastRoundTrip_.count(); }
 
 private:
     void sendOnSocket(std::uint32_t destination, const QByteArray& data,
@@ -79,6 +80,7 @@ private:
     std::uint16_t sequence_ = 0;  // host order
     std::shared_ptr<SharedRawIcmpSocket> shared_;
     std::vector<std::uint8_t> buffer_;
+    std::chrono::nanoseconds lastRoundTrip_{0};
 };
 
 void LinuxEchoHandle::applyOptions(const EchoRequestOptions& options) {
@@ -207,8 +209,8 @@ void LinuxEchoHandle::sendOnSocket(std::uint32_t destination, const QByteArray& 
             ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length);
         }
         if (!outcome) continue;
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        lastRoundTrip_ = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(lastRoundTrip_);
         std::memcpy(result.Address.data(), &outcome->from, 4);
         result.RoundTripTime = static_cast<std::uint32_t>(elapsed.count());
         if (outcome->status == kStatusSuccess &&

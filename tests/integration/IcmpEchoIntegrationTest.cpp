@@ -106,6 +106,22 @@ TEST_P(IcmpEcho, TargetAnswersWithItsAddressSizeAndTheHeldDelay) {
     EXPECT_LE(reply.RoundTripTime, std::uint32_t(kDelayMs + 7));
 }
 
+TEST_P(IcmpEcho, ExactRoundTripTimeIsTheReplysTimeBeforeRounding) {
+    chain_->client.within([&] {
+        LinuxIcmpService service;
+        std::unique_ptr<EchoHandle> handle = service.open();
+        ASSERT_TRUE(handle) << service.unavailableReason().toStdString();
+        EchoRequestOptions options;
+        options.Ttl = 64;
+        EchoReply reply;
+        handle->send(addressOf(RoutedChain::kTarget), QByteArray(4, 'x'), options, reply, 405, 2000);
+        ASSERT_EQ(reply.Status, 0);
+        const std::int64_t exact = handle->lastRoundTripNanoseconds();
+        EXPECT_GE(exact, std::int64_t(kDelayMs) * 1000000);
+        EXPECT_EQ(exact / 1000000, std::int64_t(reply.RoundTripTime));
+    });
+}
+
 TEST_P(IcmpEcho, ExpiredTimeToLiveNamesTheRouterThatReportedIt) {
     const auto replies = sendAll({{addressOf(RoutedChain::kTarget), "TR", 1},
                                   {addressOf(RoutedChain::kTarget), "TR", 2},

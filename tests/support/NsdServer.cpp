@@ -94,6 +94,9 @@ bool NsdServer::writeFiles() {
     conf += QStringLiteral("  identity: %1\n  hide-version: no\n  hide-identity: no\n")
                 .arg(quoted(options_.identity));
     conf += QStringLiteral("  verbosity: 1\n");
+    if (options_.rateLimit >= 0)
+        conf += QStringLiteral("  rrl-ratelimit: %1\n  rrl-whitelist-ratelimit: %1\n")
+                    .arg(options_.rateLimit);
     conf += QStringLiteral("remote-control:\n  control-enable: no\n");
     for (int i = 0; i < zones_.size(); ++i) {
         const QString file = QStringLiteral("zone%1.zone").arg(i);

@@ -33,6 +33,9 @@ public:
         QString netns;
         QString identity = QStringLiteral("uvv-test-nsd");
         int startTimeoutMs = 15000;
+        // Answers per second nsd's response rate limit allows one client block; 0 turns the
+        // limit off, and below 0 keeps nsd's own default (200).
+        int rateLimit = -1;
     };
 
     explicit NsdServer(QList<NsdZone> zones, Options options);
