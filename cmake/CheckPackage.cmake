@@ -1,6 +1,7 @@
 # Builds the Debian package from the build folder with CPack and checks what it holds: the
-# program, desktop entry, metainfo and icons under /usr and nothing else, and dependencies that
-# dpkg-shlibdeps read from the program (Qt, ldns, libcap, the C library) plus the SVG plugins.
+# program, desktop entry, metainfo, user guide and icons under /usr and nothing else, and
+# dependencies that dpkg-shlibdeps read from the program (Qt, ldns, libcap, the C library) plus the
+# SVG plugins.
 #   cmake -DBUILD_DIR=... -DOUT_DIR=... -DAPP_ID=... -DICON_SIZES=16;32 -P CheckPackage.cmake
 cmake_minimum_required(VERSION 3.25)
 foreach(var BUILD_DIR OUT_DIR APP_ID ICON_SIZES)
@@ -43,6 +44,7 @@ set(expected
     usr/bin/${APP_ID}
     usr/share/applications/${APP_ID}.desktop
     usr/share/metainfo/org.example.uvazeza_vuvor.metainfo.xml
+    usr/share/${APP_ID}/guide/index.html
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
