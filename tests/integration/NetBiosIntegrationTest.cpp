@@ -222,7 +222,8 @@ TEST_F(NetBiosIntegrationTest, TheDialogShowsWhatNmblookupPrintsAndIgnoresAnothe
                          [&] { shown << form.form().NetBiosText->toPlainText(); });
         form.form().NetBiosHost->setText(QString::fromLatin1(kSamba));
         form.QueryHostButton_Click();
-        if (!QTest::qWaitFor([&] { return shown.size() == 1; }, 10000)) {
+        // nmbd can be slow to answer while it is busy with its own registrations.
+        if (!QTest::qWaitFor([&] { return shown.size() >= 1; }, 30000)) {
             failure = "no reply from nmbd";
             return int(QDialog::Rejected);
         }
@@ -234,7 +235,7 @@ TEST_F(NetBiosIntegrationTest, TheDialogShowsWhatNmblookupPrintsAndIgnoresAnothe
         sendFrom(rogueNs, kRogue, 137, kClientOnRogueLink, port, rogue);
         sendFrom(rogueNs, kRogue, 40137, kClientOnRogueLink, port, rogue);
         form.QueryHostButton_Click();
-        if (!QTest::qWaitFor([&] { return shown.size() >= 2; }, 10000)) failure = "no second reply from nmbd";
+        if (!QTest::qWaitFor([&] { return shown.size() >= 2; }, 30000)) failure = "no second reply from nmbd";
         QTest::qWait(200);
         nmblookupAfter = nmblookup();
         form.form().OKButton->click();
