@@ -149,18 +149,13 @@ protected:
             }
             if (parseNmblookup(previous).entries.isEmpty()) throw std::runtime_error("nmbd never answered");
             // The window's sockets, and the threads it starts, live in the client namespace.
-            home_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-            client.enterOnThisThread();
+            visit_.enter(client);
         } catch (const std::exception& e) {
             setupError_ = e.what();
         }
     }
     static void TearDownTestSuite() {
-        if (home_ >= 0) {
-            ::setns(home_, CLONE_NEWNET);
-            ::close(home_);
-            home_ = -1;
-        }
+        visit_.leave();
         bed_.reset();
         dir_.reset();
         client_ = nullptr;
@@ -187,7 +182,7 @@ protected:
     static inline std::string clientConf_;
     static inline std::string setupError_;
     static inline std::string missing_;
-    static inline int home_ = -1;
+    static inline ThreadNamespaceVisit visit_;
 };
 
 // Sends one datagram from address:port of the namespace to the client.

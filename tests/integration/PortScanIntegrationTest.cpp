@@ -35,18 +35,13 @@ protected:
             NetNamespace& far = bed_->addNamespace("drop");
             bed_->link(here, "198.18.60.1/24", far, "198.18.60.2/24");
             far.exec("iptables-legacy -A INPUT -p tcp -j DROP");
-            home_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-            here.enterOnThisThread();
+            visit_.enter(here);
         } catch (const std::exception& e) {
             setupError_ = e.what();
         }
     }
     static void TearDownTestSuite() {
-        if (home_ >= 0) {
-            ::setns(home_, CLONE_NEWNET);
-            ::close(home_);
-            home_ = -1;
-        }
+        visit_.leave();
         bed_.reset();
     }
     void SetUp() override {
@@ -75,7 +70,7 @@ protected:
     std::unique_ptr<WindowHarness> w;
     static inline std::unique_ptr<NetTestBed> bed_;
     static inline std::string setupError_;
-    static inline int home_ = -1;
+    static inline ThreadNamespaceVisit visit_;
 };
 
 TEST_F(PortScanIntegrationTest, AHostThatDropsEveryPacketShowsClosedPortsAfterTheWait) {

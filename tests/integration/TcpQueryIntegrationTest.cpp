@@ -94,8 +94,7 @@ protected:
             bed_->spawn(ns, {"/bin/sh", "-c", "exec /usr/sbin/inetd -d " + conf.toStdString() + " 2>&1"},
                         "server=internal");
             // The window's sockets, and the threads it starts, live in the namespace.
-            home_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-            ns.enterOnThisThread();
+            visit_.enter(ns);
             // inetd names its services before it listens on them: wait until both answer. A
             // listen that failed is tried again by inetd a minute later, so the wait covers that.
             for (const quint16 port : {quint16(37), quint16(79)}) {
@@ -115,11 +114,7 @@ protected:
         }
     }
     static void TearDownTestSuite() {
-        if (home_ >= 0) {
-            ::setns(home_, CLONE_NEWNET);
-            ::close(home_);
-            home_ = -1;
-        }
+        visit_.leave();
         bed_.reset();
         conf_.reset();
     }
@@ -152,7 +147,7 @@ protected:
     static inline std::unique_ptr<NetTestBed> bed_;
     static inline std::unique_ptr<QTemporaryDir> conf_;
     static inline std::string setupError_;
-    static inline int home_ = -1;
+    static inline ThreadNamespaceVisit visit_;
 };
 
 TEST_F(TcpQueryIntegrationTest, WhoisSendsTheDomainAndShowsAReplyInPieces) {

@@ -215,4 +215,17 @@ RoutedChain::RoutedChain(int delayMs)
     if (delayMs > 0) bed.delayForwarded(r1, "to-client", delayMs);
 }
 
+void ThreadNamespaceVisit::enter(const NetNamespace& ns) {
+    leave();
+    home_ = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    ns.enterOnThisThread();
+}
+
+void ThreadNamespaceVisit::leave() {
+    if (home_ < 0) return;
+    ::setns(home_, CLONE_NEWNET);
+    ::close(home_);
+    home_ = -1;
+}
+
 }  // namespace uvv::test

@@ -91,6 +91,22 @@ private:
     std::string name_;
 };
 
+// Moves the calling thread into a namespace until leave() (or its end) brings it back; a test suite
+// runs the window, and every socket and thread it makes, inside the namespace this way.
+class ThreadNamespaceVisit {
+public:
+    ThreadNamespaceVisit() = default;
+    ~ThreadNamespaceVisit() { leave(); }
+    ThreadNamespaceVisit(const ThreadNamespaceVisit&) = delete;
+    ThreadNamespaceVisit& operator=(const ThreadNamespaceVisit&) = delete;
+
+    void enter(const NetNamespace& ns);
+    void leave();
+
+private:
+    int home_ = -1;
+};
+
 // A set of namespaces joined by veth links, with processes started inside them. Destroying it
 // stops the processes (by process id) and deletes the namespaces.
 class NetTestBed {

@@ -95,13 +95,9 @@ void PortScannerPage::scanRemote(const PortScanInputs& inputs, long long& scanne
     }
     const QHostAddress address(addressText);
     for (long long port = inputs.first; port <= inputs.last; ++port) {
-        shell_.ActivityTick();
-        if (shell_.state().StopRequested) break;
-        ++scanned;
-        letEventsRun();
-        portResponse_.clear();
+        QTreeWidgetItem* row = beginPort(port, scanned);
+        if (row == nullptr) break;
         accepted_ = false;
-        QTreeWidgetItem* row = addRow(port);
         shell_.SetStatusText(QStringLiteral("Scanning Port ") + QString::number(port) +
                              QStringLiteral(" On ") + host);
         exchange_.start(address, static_cast<quint16>(port));
@@ -121,12 +117,8 @@ void PortScannerPage::scanRemote(const PortScanInputs& inputs, long long& scanne
 void PortScannerPage::scanLocal(const PortScanInputs& inputs, long long& scanned,
                                 long long& open) {
     for (long long port = inputs.first; port <= inputs.last; ++port) {
-        shell_.ActivityTick();
-        if (shell_.state().StopRequested) break;
-        ++scanned;
-        letEventsRun();
-        portResponse_.clear();
-        QTreeWidgetItem* row = addRow(port);
+        QTreeWidgetItem* row = beginPort(port, scanned);
+        if (row == nullptr) break;
         shell_.SetStatusText(QStringLiteral("Scanning Local Port ") + QString::number(port));
         PauseSeconds(0.1);
         const bool inUse = LocalPortInUse(static_cast<int>(port), inputs.wait,
@@ -136,7 +128,12 @@ void PortScannerPage::scanLocal(const PortScanInputs& inputs, long long& scanned
     }
 }
 
-QTreeWidgetItem* PortScannerPage::addRow(long long port) {
+QTreeWidgetItem* PortScannerPage::beginPort(long long port, long long& scanned) {
+    shell_.ActivityTick();
+    if (shell_.state().StopRequested) return nullptr;
+    ++scanned;
+    letEventsRun();
+    portResponse_.clear();
     auto* row = new QTreeWidgetItem(ui.PORTSCANLV);
     row->setText(0, QString::number(port));
     return row;

@@ -51,8 +51,9 @@ private:
     void ScanPorts(const PortScanInputs& inputs);
     void scanRemote(const PortScanInputs& inputs, long long& scanned, long long& open);
     void scanLocal(const PortScanInputs& inputs, long long& scanned, long long& open);
-    // A row for the port, and its outcome once the port is done.
-    QTreeWidgetItem* addRow(long long port);
+    // The start of each port: the activity tick, the stop check (nothing when a stop was asked
+    // for), the count, and the port's row; then its outcome once the port is done.
+    QTreeWidgetItem* beginPort(long long port, long long& scanned);
     void fillRow(QTreeWidgetItem* row, bool isOpen, const QString& response);
     // Waits the seconds with events running, the progress bar showing the time gone; a wait of
     // zero or less lets events run once. Ended by PSPauser_Timer.
