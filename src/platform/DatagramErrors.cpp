@@ -32,6 +32,8 @@ std::vector<DatagramError> TakeDatagramErrors(qintptr socket) {
         if (::recvmsg(static_cast<int>(socket), &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
             if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
+            // A record shorter than the error it should carry is not read.
+            if (c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err))) continue;
             sock_extended_err extended{};
             std::memcpy(&extended, CMSG_DATA(c), sizeof extended);
             DatagramError error;
