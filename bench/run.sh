@@ -6,8 +6,10 @@
 #   bench/run.sh icmp       exact echo times of the engine beside ping on the same path (root)
 #   bench/run.sh dns        time per query of DnsResolver, dig -f and a res_nquery loop against
 #                           nsd on loopback (root)
-#   bench/run.sh dns_page   time the DNS page takes to list 50 records beyond its 50 ms per row pacing
-#   bench/run.sh portscan   time and CPU of scanning 1,000 closed loopback ports beyond the page's pacing
+#   bench/run.sh dns_page   time the DNS page takes to list 50 records against its 50 ms per row pacing
+#   bench/run.sh ping-cpu   CPU per echo of the Ping page beside the system ping at the same time
+#   bench/run.sh portscan   time and CPU of scanning 1,000 closed loopback ports against the page's pacing
+# Every figure is a median over rounds or runs with its spread; failed rounds are left out of it.
 # Benchmarks that need a DNS server or network namespaces start their own (as root) on loopback
 # or inside namespaces they create.
 set -euo pipefail

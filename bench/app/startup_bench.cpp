@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+
+#include "support/Spread.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -14,11 +17,7 @@ namespace {
 
 constexpr int kRuns = 15;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
+using uvv::bench::median;
 
 // Milliseconds from starting `program` until it prints "shown", or nothing when it fails.
 std::optional<double> timeToShown(const QString& program, const QStringList& arguments) {
@@ -45,13 +44,7 @@ struct Figure {
 };
 
 void print(const char* label, const Figure& f) {
-    if (f.ms.empty()) {
-        std::printf("%-24s no successful run (%d failed)\n", label, f.failed);
-        return;
-    }
-    const auto [low, high] = std::minmax_element(f.ms.begin(), f.ms.end());
-    std::printf("%-24s median %6.1f ms  (runs %.1f .. %.1f; %zu runs, %d failed)\n", label,
-                median(f.ms), *low, *high, f.ms.size(), f.failed);
+    uvv::bench::printSpread(label, "ms", f.ms, f.failed);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "dns/core/DnsResolver.h"
 #include "support/NsdServer.h"
+#include "support/Spread.h"
 
 namespace {
 
@@ -34,31 +35,10 @@ struct Figure {
     QString lastFailure;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-// The p-quantile (0..1) of `values` by the nearest-rank method.
-double quantile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
+using uvv::bench::median;
 
 void print(const char* label, const Figure& f) {
-    if (f.perQueryMicros.empty()) {
-        std::printf("%-28s no successful round (%d failed: %s)\n", label, f.failedRounds,
-                    qPrintable(f.lastFailure));
-        return;
-    }
-    const auto [low, high] = std::minmax_element(f.perQueryMicros.begin(), f.perQueryMicros.end());
-    std::printf(
-        "%-28s median %6.1f us/query  quartiles %6.1f .. %-6.1f range %6.1f .. %-6.1f "
-        "(%zu rounds, %d failed)\n",
-        label, median(f.perQueryMicros), quantile(f.perQueryMicros, 0.25),
-        quantile(f.perQueryMicros, 0.75), *low, *high, f.perQueryMicros.size(), f.failedRounds);
+    uvv::bench::printSpread(label, "us/query", f.perQueryMicros, f.failedRounds);
     if (f.failedRounds) std::printf("%-28s last failure: %s\n", "", qPrintable(f.lastFailure));
 }
 

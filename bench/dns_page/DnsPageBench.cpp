@@ -2,6 +2,7 @@
 // much time the listing takes beyond its pacing of one 50 ms activity tick per row. The resolver
 // answers from memory, so only the page's own work is measured.
 #include "WindowHarness.h"
+#include "support/Spread.h"
 
 #include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsResolver.h"
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -75,34 +75,30 @@ std::optional<double> listMs(int records) {
     return ms;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int kRecords = 50;
-    constexpr int kRuns = 5;
-    std::vector<double> empty, full;
-    for (int i = 0; i < kRuns; ++i) {
-        if (const auto ms = listMs(0)) empty.push_back(*ms);
-        if (const auto ms = listMs(kRecords)) full.push_back(*ms);
-    }
-    if (empty.empty() || full.empty()) {
-        std::printf("no successful run (%zu of %d empty, %zu of %d full)\n", empty.size(), kRuns,
-                    full.size(), kRuns);
-        return 1;
-    }
-    const double e = median(empty), f = median(full);
+    constexpr int kRuns = 7;
     const double pacing = kRecords * 50.0;
-    std::printf("query with no records:        %8.1f ms (median of %zu)\n", e, empty.size());
-    std::printf("query with %d records:        %8.1f ms (median of %zu)\n", kRecords, f, full.size());
-    std::printf("listing %d rows:              %8.1f ms, pacing %0.0f ms\n", kRecords, f - e, pacing);
-    std::printf("overhead above pacing:        %8.1f ms total, %0.2f ms per row\n", f - e - pacing,
-                (f - e - pacing) / kRecords);
+    // Each run lists an empty response and a full one in turn; the listing is their difference.
+    std::vector<double> listing, ratio;
+    int failed = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto empty = listMs(0);
+        const auto full = listMs(kRecords);
+        if (!empty || !full) {
+            ++failed;
+            continue;
+        }
+        listing.push_back(*full - *empty);
+        ratio.push_back((*full - *empty) / pacing);
+    }
+    std::printf("listing %d rows, pacing %.0f ms (one 50 ms tick per row)\n", kRecords, pacing);
+    uvv::bench::printSpread("listing time", "ms", listing, failed);
+    uvv::bench::printSpread("listing / pacing", "x", ratio, failed);
+    if (listing.empty()) return 1;
     return 0;
 }

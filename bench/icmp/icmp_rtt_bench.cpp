@@ -21,6 +21,7 @@
 
 #include "platform/LinuxIcmpService.h"
 #include "support/NetNamespace.h"
+#include "support/Spread.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ using uvv::test::RoutedChain;
 
 constexpr auto kInterval = std::chrono::milliseconds(50);
 
-// The p-quantile (0..1) of `values` by the nearest-rank method.
-double quantile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
+using uvv::bench::quantile;
 
 // Exact engine times in milliseconds by echo index; echoes without a reply are absent.
 std::map<int, double> engineTimes(RoutedChain& chain, int count,

@@ -1,7 +1,10 @@
-// CPU used by the Ping page over a long run: by default 60 attempts to 127.0.0.1 with a 1-second
-// delay between them, through the real echo service and the page's waits. Prints the process's
-// user and system CPU time (getrusage) for the run, beside its wall-clock time.
-//   ping_cpu_bench [attempts] [delay-seconds]
+// CPU used by the Ping page over a long run: by default 6 rounds of 10 attempts to 127.0.0.1 with
+// a 1-second delay between them, through the real echo service and the page's waits. Beside it,
+// at the same time, the system's ping sends as many echoes at the same interval to the same
+// address. Prints the page's CPU time per echo (getrusage) as the median over the rounds with its
+// quartiles and range, ping's CPU time per echo over its whole run (wait4) less its start-up, and
+// their ratio.
+//   ping_cpu_bench [rounds] [attempts-per-round] [delay-seconds]
 #include "shell/core/Shell.h"
 #include "shell/core/ShellState.h"
 #include "shell/core/Waits.h"
@@ -20,10 +23,18 @@
 #include <QGroupBox>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "support/Spread.h"
 
 namespace {
 
@@ -86,13 +97,40 @@ double cpuSeconds(const rusage& u) {
            double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) / 1e6;
 }
 
+// Starts the system's ping at 127.0.0.1 with `count` echoes every `interval` seconds; its pid.
+pid_t startPing(int count, const QString& interval) {
+    const std::string countText = std::to_string(count);
+    const std::string intervalText = interval.toStdString();
+    const char* argv[] = {"ping", "-n", "-q", "-c", countText.c_str(), "-i", intervalText.c_str(),
+                          "127.0.0.1", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "ping", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The CPU seconds a ping started as `pid` used, once it has ended with every echo answered.
+std::optional<double> pingCpu(pid_t pid) {
+    int status = 0;
+    rusage usage{};
+    if (pid <= 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return cpuSeconds(usage);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int attempts = argc > 1 ? std::atoi(argv[1]) : 60;
-    const QString delay = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("1");
+    const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 6);
+    const int attempts = std::max(1, argc > 2 ? std::atoi(argv[2]) : 10);
+    const QString delay = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("1");
 
     BenchShell shell;
     LoopbackResolver resolver;
@@ -109,25 +147,63 @@ int main(int argc, char** argv) {
     page.form().PingTimes->setText(QString::number(attempts));
     page.form().PingDelay->setText(delay);
 
-    rusage before{};
-    rusage after{};
+    // ping's start-up and one echo, taken off its long run below like for like.
+    std::vector<double> singles;
+    for (int i = 0; i < 5; ++i)
+        if (const auto cpu = pingCpu(startPing(1, delay))) singles.push_back(*cpu);
+    const int echoes = rounds * attempts;
+    const pid_t ping = startPing(echoes, delay);
+    std::vector<double> pageMsPerEcho, pageShare;
+    int failed = 0;
     QElapsedTimer wall;
-    getrusage(RUSAGE_SELF, &before);
     wall.start();
-    page.PingStart_Click();
-    const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
-    getrusage(RUSAGE_SELF, &after);
+    for (int r = 0; r < rounds; ++r) {
+        rusage before{};
+        rusage after{};
+        QElapsedTimer round;
+        getrusage(RUSAGE_SELF, &before);
+        round.start();
+        page.PingStart_Click();
+        const double roundSeconds = double(round.nsecsElapsed()) / 1e9;
+        getrusage(RUSAGE_SELF, &after);
+        QTreeWidget* rows = page.form().PINGLV;
+        int answered = 0;
+        for (int i = 0; i < rows->topLevelItemCount(); ++i)
+            if (rows->topLevelItem(i)->text(4) == QStringLiteral("Success")) ++answered;
+        if (answered != attempts) {
+            std::fprintf(stderr, "round %d: %d of %d answered; left out\n", r, answered, attempts);
+            ++failed;
+            continue;
+        }
+        const double cpu = cpuSeconds(after) - cpuSeconds(before);
+        pageMsPerEcho.push_back(cpu * 1000.0 / attempts);
+        pageShare.push_back(100.0 * cpu / roundSeconds);
+    }
+    const double pageWall = double(wall.nsecsElapsed()) / 1e9;
 
-    QTreeWidget* rows = page.form().PINGLV;
-    int answered = 0;
-    for (int i = 0; i < rows->topLevelItemCount(); ++i)
-        if (rows->topLevelItem(i)->text(4) == QStringLiteral("Success")) ++answered;
-    const double user = double(after.ru_utime.tv_sec - before.ru_utime.tv_sec) +
-                        double(after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6;
-    const double cpu = cpuSeconds(after) - cpuSeconds(before);
-    std::printf("ping %d attempts, delay %s s: %d rows, %d answered\n", attempts,
-                qPrintable(delay), rows->topLevelItemCount(), answered);
-    std::printf("wall %.2f s, cpu %.3f s (user %.3f s, system %.3f s), %.2f%% of one core\n",
-                wallSeconds, cpu, user, cpu - user, 100.0 * cpu / wallSeconds);
-    return answered == attempts ? 0 : 1;
+    std::optional<double> pingMsPerEcho;
+    const std::optional<double> pingTotal = pingCpu(ping);
+    if (pingTotal && !singles.empty() && echoes > 1)
+        pingMsPerEcho = (*pingTotal - uvv::bench::median(singles)) * 1000.0 / (echoes - 1);
+
+    std::printf("ping page: %d rounds of %d attempts, delay %s s, %.1f s in all; system ping "
+                "beside it with %d echoes at the same interval\n",
+                rounds, attempts, qPrintable(delay), pageWall, rounds * attempts);
+    uvv::bench::printSpread("page CPU per echo", "ms", pageMsPerEcho, failed);
+    uvv::bench::printSpread("page CPU share of one core", "%", pageShare, failed);
+    if (!pingMsPerEcho) {
+        std::printf("%-28s not measured (ping %s)\n", "ping CPU per echo",
+                    ping > 0 ? "did not answer every echo" : "could not be started");
+        return 1;
+    }
+    std::printf("%-28s %8.3f ms over its whole run, less its start-up and first echo "
+                "(%.3f ms, median of %zu one-echo runs)\n",
+                "ping CPU per echo", *pingMsPerEcho, uvv::bench::median(singles) * 1000.0,
+                singles.size());
+    if (!pageMsPerEcho.empty() && *pingMsPerEcho > 0)
+        std::printf("%-28s %8.1f (quartiles %.1f .. %.1f)\n", "page / ping CPU per echo",
+                    uvv::bench::median(pageMsPerEcho) / *pingMsPerEcho,
+                    uvv::bench::quantile(pageMsPerEcho, 0.25) / *pingMsPerEcho,
+                    uvv::bench::quantile(pageMsPerEcho, 0.75) / *pingMsPerEcho);
+    return pageMsPerEcho.size() == static_cast<std::size_t>(rounds) ? 0 : 1;
 }
