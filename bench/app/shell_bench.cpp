@@ -1,7 +1,7 @@
 // Figures of the application shell: time from process start to the main window being shown,
-// CPU time spent by a 2-second PauseSeconds, and resident memory of the idle window.
-// With --startup it only prints "shown" once the main window is up and ends: startup_bench times
-// that beside a Qt hello-world.
+// CPU time spent by PauseSeconds beside a plain event loop wait, and resident memory of the idle
+// window. With --startup it only prints "shown" and its resident memory once the main window is up
+// and ends: startup_bench times that beside a Qt hello-world.
 #include "shell/core/Waits.h"
 #include "app/ProductionPlatform.h"
 
@@ -9,9 +9,12 @@
 #include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTimer>
 
-#include <sys/resource.h>
+#include "support/SelfUsage.h"
+#include "support/Spread.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,18 +34,14 @@ double processAgeMs() {
     return (upSeconds - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-long residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+// CPU seconds spent holding for `seconds` in a plain QEventLoop ended by a timer: Qt's own floor
+// for waiting with the event loop running.
+double eventLoopWaitCpu(double seconds) {
+    const double before = uvv::bench::cpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
+    return uvv::bench::cpuSeconds() - before;
 }
 
 }  // namespace
@@ -60,24 +59,30 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     const double shownMs = processAgeMs();
     if (app.arguments().contains(QStringLiteral("--startup"))) {
-        std::printf("shown\n");
+        std::printf("shown rss=%ld\n", uvv::bench::residentKiB());
         std::fflush(stdout);
         window->hide();
         return 0;
     }
 
-    const double cpuBefore = cpuSeconds();
-    uvv::PauseSeconds(2.0);
-    const double pauseCpu = cpuSeconds() - cpuBefore;
-
-    uvv::PauseSeconds(1.0);
-    const long rss = residentKiB();
-
-    std::printf("start-up to window shown: %.0f ms (platform %s)\n", shownMs,
-                qPrintable(QGuiApplication::platformName()));
-    std::printf("PauseSeconds(2) CPU time: %.4f s = %.3f%% of one core (target < 2%%)\n",
-                pauseCpu, pauseCpu / 2.0 * 100.0);
-    std::printf("idle window resident memory: %ld KiB\n", rss);
+    // PauseSeconds and a plain event loop wait take turns, one second each.
+    constexpr int kRounds = 7;
+    std::vector<double> pause, floor, ratio;
+    for (int i = 0; i < kRounds; ++i) {
+        const double before = uvv::bench::cpuSeconds();
+        uvv::PauseSeconds(1.0);
+        pause.push_back((uvv::bench::cpuSeconds() - before) * 100.0);
+        floor.push_back(eventLoopWaitCpu(1.0) * 100.0);
+    }
+    std::printf("start-up to window shown: %.0f ms (platform %s; startup_bench gives the spread)\n",
+                shownMs, qPrintable(QGuiApplication::platformName()));
+    uvv::bench::printSpread("PauseSeconds(1) CPU", "% of one core", pause);
+    uvv::bench::printSpread("QEventLoop 1 s wait CPU", "% of one core", floor);
+    std::printf("%-28s %+.3f points of one core, ratio %.2f (target: PauseSeconds under 2 %%)\n",
+                "PauseSeconds over the floor", uvv::bench::median(pause) - uvv::bench::median(floor),
+                uvv::bench::median(pause) / uvv::bench::median(floor));
+    std::printf("idle window resident memory: %ld KiB (startup_bench compares it with Qt's floor)\n",
+                uvv::bench::residentKiB());
     window->hide();
     return 0;
 }

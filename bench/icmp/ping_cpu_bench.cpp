@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 
+#include "support/SelfUsage.h"
 #include "support/Spread.h"
 
 namespace {
@@ -92,10 +93,7 @@ private:
     Platform platform_;
 };
 
-double cpuSeconds(const rusage& u) {
-    return double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6 +
-           double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) / 1e6;
-}
+using uvv::bench::cpuSeconds;
 
 // Starts the system's ping at 127.0.0.1 with `count` echoes every `interval` seconds; its pid.
 pid_t startPing(int count, const QString& interval) {

@@ -5,6 +5,7 @@
 // the median over the rounds with its quartiles and range.
 //   portscan_bench [ports] [wait seconds] [rounds]      defaults: 1000 ports, wait 0, 5 rounds
 #include "WindowHarness.h"
+#include "support/SelfUsage.h"
 #include "support/Spread.h"
 
 #include <QApplication>
@@ -16,8 +17,6 @@
 #include <QTcpServer>
 #include <QTreeWidget>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +24,7 @@
 namespace {
 
 using namespace uvv;
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using uvv::bench::cpuSeconds;
 
 int descriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()); }
 
