@@ -1,7 +1,8 @@
 #include "app/HostListDialog.h"
 
-#include "shell/core/AppInfo.h"
 #include "platform/Prompts.h"
+#include "shell/core/AppInfo.h"
+#include "shell/ui/DesignScale.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -36,6 +37,7 @@ HostListDialog::HostListDialog(Prompts& prompts, std::array<QComboBox*, kRows> m
                                QWidget* parent)
     : QDialog(parent), prompts_(prompts), mainBoxes_(mainWindowBoxes) {
     ui_.setupUi(this);
+    ScaleDesignGeometry(this);  // the design geometry grows with the window font
     setFixedSize(size());
     setWindowTitle(kAppTitle + QStringLiteral(" - Host List Maintenance"));
     const QIcon close = QIcon::fromTheme(QStringLiteral("window-close"),

@@ -22,6 +22,7 @@
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/CopyMenu.h"
 #include "shell/ui/Icons.h"
+#include "shell/ui/DesignScale.h"
 #include "shell/ui/LayoutEngine.h"
 #include "shell/ui/Page.h"
 #include "shell/ui/ResultTable.h"
@@ -67,6 +68,9 @@ const QString kHelpNotOpened = QStringLiteral("The Help File Could Not Be Opened
 VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::VADIDArod>()), services_(std::move(services)) {
     ui_->setupUi(this);
+    // The design geometry grows with the window font; the pages' forms follow in load().
+    SetTwipScale(TwipScaleForFont(font()));
+    ScaleDesignGeometry(this);
 
     // Status bar panels: status text, current time, current date.
     for (int i = 0; i < 3; ++i) {
@@ -210,6 +214,7 @@ void VADIDArod::load() {
     echoEngine_ = std::make_unique<PingTraceroute>(*services_.platform.icmp);
     pingTarget_ = std::make_unique<PingTarget>();
     setupPages();
+    ScaleDesignGeometry(this);
     // The first page is set up before the stored page is chosen.
     const PageEntry& first = page(1)->entry();
     SetStatusText(first.caption);

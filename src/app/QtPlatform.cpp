@@ -53,8 +53,8 @@ QString QtPrompts::inputText(const QString& title, const QString& prompt, QPoint
     // The prompt may carry outside text: keep Qt from reading it as rich text.
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     if (parent) {
-        const QPoint offset(twipsToWholePixels(offsetTwips.x()),
-                            twipsToWholePixels(offsetTwips.y()));
+        const QPoint offset(twipsToWholePixels(offsetTwips.x(), Axis::Horizontal),
+                            twipsToWholePixels(offsetTwips.y(), Axis::Vertical));
         dialog.move(parent->frameGeometry().topLeft() + offset);
     }
     if (dialog.exec() != QDialog::Accepted) return QString();

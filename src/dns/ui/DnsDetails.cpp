@@ -1,6 +1,7 @@
 #include "dns/ui/DnsDetails.h"
 
 #include "dns/core/RecordTexts.h"
+#include "shell/ui/DesignScale.h"
 
 #include <QFontDatabase>
 
@@ -8,6 +9,7 @@ namespace uvv {
 
 DnsDetails::DnsDetails(const DnsRecord& record, QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
+    ScaleDesignGeometry(this);  // the design geometry grows with the window font
     // The hex dump lines up only in a fixed-pitch font.
     ui.txtData->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ui.txtData->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

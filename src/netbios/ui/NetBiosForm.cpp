@@ -9,6 +9,7 @@
 #include "platform/SystemFacts.h"
 #include "shell/core/AppInfo.h"
 #include "shell/core/Shell.h"
+#include "shell/ui/DesignScale.h"
 
 #include <QFontDatabase>
 #include <QNetworkDatagram>
@@ -33,6 +34,7 @@ void tell(Shell& shell, const QString& text, MessageIcon icon, const QString& ca
 
 NetBiosForm::NetBiosForm(Shell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
     ui.setupUi(this);
+    ScaleDesignGeometry(this);  // the design geometry grows with the window font
     socket_.setObjectName(QStringLiteral("NBWinsock"));
     // The name table lines up only in a fixed-pitch font.
     ui.NetBiosText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

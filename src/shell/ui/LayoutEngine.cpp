@@ -6,22 +6,27 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace uvv {
 
 namespace {
 
-std::int32_t toTwips(int pixels) { return pixels * kTwipsPerPixel; }
-
-int toPixels(double twips) { return twipsToWholePixels(twips); }
+// A window side in whole twips.
+std::int32_t toTwips(int pixels, Axis axis) {
+    return static_cast<std::int32_t>(std::lround(pixelsToTwips(pixels, axis)));
+}
 
 LayoutBox boxOf(const QRect& r) {
-    return {double(toTwips(r.x())), double(toTwips(r.y())), double(toTwips(r.width())),
-            double(toTwips(r.height()))};
+    return {pixelsToTwips(r.x(), Axis::Horizontal), pixelsToTwips(r.y(), Axis::Vertical),
+            pixelsToTwips(r.width(), Axis::Horizontal), pixelsToTwips(r.height(), Axis::Vertical)};
 }
 
 QRect pixelsOf(const LayoutBox& b) {
-    return QRect(toPixels(b.left), toPixels(b.top), toPixels(b.width), toPixels(b.height));
+    return QRect(twipsToWholePixels(b.left, Axis::Horizontal),
+                 twipsToWholePixels(b.top, Axis::Vertical),
+                 twipsToWholePixels(b.width, Axis::Horizontal),
+                 twipsToWholePixels(b.height, Axis::Vertical));
 }
 
 }  // namespace
@@ -36,11 +41,13 @@ void LayoutEngine::handleResize() {
     if (window_->isMinimized() || (window_->windowState() & Qt::WindowMinimized)) return;
     const QSize size = window_->size();
     if (LastWidth != 0 &&
-        (toTwips(size.width()) < InitialWidth || toTwips(size.height()) < InitialHeight)) {
+        (toTwips(size.width(), Axis::Horizontal) < InitialWidth ||
+         toTwips(size.height(), Axis::Vertical) < InitialHeight)) {
         // Never smaller than the first size. The window answers with a resize event of its own,
         // which runs this handling in full.
-        const QSize minimum(twipsToPixelsRoundedUp(InitialWidth),
-                            twipsToPixelsRoundedUp(InitialHeight));
+        // The first size in whole twips comes back to the same pixels.
+        const QSize minimum(twipsToWholePixels(InitialWidth, Axis::Horizontal),
+                            twipsToWholePixels(InitialHeight, Axis::Vertical));
         window_->resize(size.expandedTo(minimum));
         // Where the window system delivers that event later, this pass waits for it.
         if (window_->size() != size.expandedTo(minimum)) return;
@@ -49,8 +56,8 @@ void LayoutEngine::handleResize() {
 }
 
 void LayoutEngine::ApplyLayout() {
-    const std::int32_t width = toTwips(window_->width());
-    const std::int32_t height = toTwips(window_->height());
+    const std::int32_t width = toTwips(window_->width(), Axis::Horizontal);
+    const std::int32_t height = toTwips(window_->height(), Axis::Vertical);
     if (LastWidth == 0) {
         InitialWidth = LastWidth = width;
         InitialHeight = LastHeight = height;

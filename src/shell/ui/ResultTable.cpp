@@ -31,7 +31,7 @@ void CopySelectedRow(Shell& shell, QTreeWidget* table, int first) {
 
 void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout) {
     if (table == nullptr || layout.columns.empty()) return;
-    const auto columns = ResultColumnWidths(layout, pixelsToTwips(table->width()));
+    const auto columns = ResultColumnWidths(layout, pixelsToTwips(table->width(), Axis::Horizontal));
     QStringList titles;
     for (const ResultColumn& c : columns) titles << c.title;
     table->setColumnCount(static_cast<int>(columns.size()));
@@ -40,8 +40,8 @@ void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout) {
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(1);  // narrow tables keep their exact column proportions
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        header->resizeSection(
-            i, std::max(0, twipsToWholePixels(columns[static_cast<size_t>(i)].widthTwips)));
+        header->resizeSection(i, std::max(0, twipsToWholePixels(
+                                     columns[static_cast<size_t>(i)].widthTwips, Axis::Horizontal)));
 }
 
 QString ListToText(const QTreeWidget* table, int columns) {
