@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace uvv {
@@ -13,34 +14,57 @@ bool EnableDatagramErrors(qintptr socket) {
     return ::setsockopt(static_cast<int>(socket), IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0;
 }
 
+bool ErrorQueueRecord::take(int socket, std::span<std::uint8_t> data) {
+    destination_ = {};
+    part_ = {data.data(), data.size()};
+    message_ = {};
+    message_.msg_name = &destination_;
+    message_.msg_namelen = sizeof destination_;
+    message_.msg_iov = &part_;
+    message_.msg_iovlen = 1;
+    message_.msg_control = control_;
+    message_.msg_controllen = sizeof control_;
+    const ssize_t received = ::recvmsg(socket, &message_, MSG_ERRQUEUE | MSG_DONTWAIT);
+    if (received < 0) return false;
+    length_ = std::min(static_cast<std::size_t>(received), data.size());
+    return true;
+}
+
+std::optional<sockaddr_in> ErrorQueueRecord::destination() const {
+    if (message_.msg_namelen < sizeof destination_ || destination_.sin_family != AF_INET)
+        return std::nullopt;
+    return destination_;
+}
+
+std::vector<std::span<const std::uint8_t>> ErrorQueueRecord::errors() const {
+    std::vector<std::span<const std::uint8_t>> found;
+    auto* message = const_cast<msghdr*>(&message_);
+    for (cmsghdr* c = CMSG_FIRSTHDR(message); c != nullptr; c = CMSG_NXTHDR(message, c)) {
+        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR || c->cmsg_len < CMSG_LEN(0))
+            continue;
+        found.emplace_back(reinterpret_cast<const std::uint8_t*>(CMSG_DATA(c)),
+                           c->cmsg_len - CMSG_LEN(0));
+    }
+    return found;
+}
+
 std::vector<DatagramError> TakeDatagramErrors(qintptr socket) {
     std::vector<DatagramError> errors;
     // A bound on the loop: the queue is limited by the socket's buffer, this only guards
     // against a kernel that keeps answering.
-    for (int taken = 0; taken < 256; ++taken) {
-        char data[64];
-        alignas(cmsghdr) char control[512];
-        sockaddr_in destination{};
-        iovec part{data, sizeof data};
-        msghdr message{};
-        message.msg_name = &destination;
-        message.msg_namelen = sizeof destination;
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        if (::recvmsg(static_cast<int>(socket), &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
-        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-            if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
+    ErrorQueueRecord record;
+    std::uint8_t data[64];
+    for (int taken = 0; taken < 256 && record.take(static_cast<int>(socket), data); ++taken) {
+        for (const std::span<const std::uint8_t> payload : record.errors()) {
             // A record shorter than the error it should carry is not read.
-            if (c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err))) continue;
+            if (payload.size() < sizeof(sock_extended_err)) continue;
             sock_extended_err extended{};
-            std::memcpy(&extended, CMSG_DATA(c), sizeof extended);
+            std::memcpy(&extended, payload.data(), sizeof extended);
             DatagramError error;
             error.systemError = static_cast<int>(extended.ee_errno);
-            if (message.msg_namelen >= sizeof destination && destination.sin_family == AF_INET) {
-                std::memcpy(error.destination.data(), &destination.sin_addr, 4);
-                error.port = ntohs(destination.sin_port);
+            if (const auto destination = record.destination()) {
+                std::memcpy(error.destination.data(), &destination->sin_addr, 4);
+                error.port = ntohs(destination->sin_port);
             }
             errors.push_back(error);
         }

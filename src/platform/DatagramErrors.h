@@ -4,7 +4,12 @@
 
 #include <QtGlobal>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace uvv {
@@ -20,6 +25,28 @@ struct DatagramError {
 // Asks the kernel to queue the ICMP errors of an IPv4 datagram socket (IP_RECVERR), so that an
 // unconnected socket learns that a host it wrote to has no listener. False when it refuses.
 bool EnableDatagramErrors(qintptr socket);
+
+// One record of an IPv4 socket's error queue: the datagram that failed, as far as it fit, where
+// it was going, and the IP_RECVERR payloads that came with it.
+class ErrorQueueRecord {
+public:
+    // Takes the oldest record of the socket's error queue, its datagram into `data`; false when
+    // the queue is empty. Never blocks.
+    bool take(int socket, std::span<std::uint8_t> data);
+    // How many bytes of the datagram `data` now holds.
+    std::size_t length() const { return length_; }
+    // Where the failed datagram was going, when the record says.
+    std::optional<sockaddr_in> destination() const;
+    // Each IP_RECVERR payload of the record, as far as the record holds it.
+    std::vector<std::span<const std::uint8_t>> errors() const;
+
+private:
+    sockaddr_in destination_{};
+    alignas(cmsghdr) char control_[512];
+    iovec part_{};
+    msghdr message_{};
+    std::size_t length_ = 0;
+};
 
 // Takes every queued error of the socket, oldest first; never blocks.
 std::vector<DatagramError> TakeDatagramErrors(qintptr socket);

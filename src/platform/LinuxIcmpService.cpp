@@ -1,5 +1,6 @@
 #include "LinuxIcmpService.h"
 
+#include "DatagramErrors.h"
 #include "IcmpPackets.h"
 #include "RawIcmpSocket.h"
 
@@ -124,29 +125,14 @@ std::optional<EchoPacketOutcome> LinuxEchoHandle::readReply(std::uint32_t destin
 }
 
 std::optional<EchoPacketOutcome> LinuxEchoHandle::readError(std::uint32_t destination) {
-    sockaddr_in original{};
-    alignas(cmsghdr) char control[512];
-    iovec iov{buffer_.data(), buffer_.size()};
-    msghdr msg{};
-    msg.msg_name = &original;
-    msg.msg_namelen = sizeof original;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    const ssize_t received = ::recvmsg(fd_, &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
-    if (received < 0) return std::nullopt;
-    const std::span<const std::uint8_t> quoted(buffer_.data(), static_cast<std::size_t>(received));
+    ErrorQueueRecord record;
+    if (!record.take(fd_, buffer_)) return std::nullopt;
+    const std::span<const std::uint8_t> quoted(buffer_.data(), record.length());
     std::optional<std::uint32_t> destinationOfError;
-    if (msg.msg_namelen >= sizeof original) destinationOfError = original.sin_addr.s_addr;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
-        if (c->cmsg_level != SOL_IP || c->cmsg_type != IP_RECVERR || c->cmsg_len < CMSG_LEN(0))
-            continue;
-        const std::span<const std::uint8_t> errorData(reinterpret_cast<const std::uint8_t*>(CMSG_DATA(c)),
-                                                      c->cmsg_len - CMSG_LEN(0));
-        return DecodeQueuedError(quoted, errorData, destinationOfError, destination, request());
-    }
-    return std::nullopt;
+    if (const auto original = record.destination()) destinationOfError = original->sin_addr.s_addr;
+    const auto errors = record.errors();
+    if (errors.empty()) return std::nullopt;
+    return DecodeQueuedError(quoted, errors.front(), destinationOfError, destination, request());
 }
 
 void LinuxEchoHandle::send(std::uint32_t destination, const QByteArray& data,
