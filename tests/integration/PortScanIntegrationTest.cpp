@@ -2,6 +2,7 @@
 // behind a link that drops every packet, and a port below 1024 in use, tested by root and by an
 // ordinary user (who may not listen there, so the system's socket table decides).
 
+#include "PortScanDriver.h"
 #include "WindowHarness.h"
 #include "shell/core/Waits.h"
 #include "support/NetNamespace.h"
@@ -56,12 +57,7 @@ protected:
     }
     void scan(bool remote, const QString& host, const QString& first, const QString& last,
               const QString& wait) {
-        (remote ? find<QRadioButton>("ScanRemotePorts") : find<QRadioButton>("ScanLocalPorts"))->click();
-        find<QLineEdit>("PortScanIP")->setText(host);
-        find<QLineEdit>("ScanBeginPort")->setText(first);
-        find<QLineEdit>("ScanEndPort")->setText(last);
-        find<QLineEdit>("PScanMS")->setText(wait);
-        find<QPushButton>("ScanPortsButton")->click();
+        ScanPorts(*w, remote, host, first, last, wait);
     }
     QString cell(int row, int column) {
         return find<QTreeWidget>("PORTSCANLV")->topLevelItem(row)->text(column);

@@ -2,6 +2,7 @@
 // loopback: a port in use and free ones in local mode; a greeting port, a silent port, an HTTP
 // port, a flooding port and a closed one in remote mode; Stop, bad input and descriptors.
 
+#include "PortScanDriver.h"
 #include "WindowHarness.h"
 
 #include <QDir>
@@ -73,12 +74,7 @@ protected:
     // Scans first..last in the mode, returning when the scan has ended.
     void scan(bool remote, const QString& host, const QString& first, const QString& last,
               const QString& wait) {
-        (remote ? find<QRadioButton>("ScanRemotePorts") : find<QRadioButton>("ScanLocalPorts"))->click();
-        find<QLineEdit>("PortScanIP")->setText(host);
-        find<QLineEdit>("ScanBeginPort")->setText(first);
-        find<QLineEdit>("ScanEndPort")->setText(last);
-        find<QLineEdit>("PScanMS")->setText(wait);
-        find<QPushButton>("ScanPortsButton")->click();
+        ScanPorts(*w, remote, host, first, last, wait);
         EXPECT_FALSE(w->window().state().Busy);
     }
     // Port, status and response of every row.
