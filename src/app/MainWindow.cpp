@@ -19,6 +19,7 @@
 #include "shell/core/SettingsStore.h"
 #include "shell/core/Waits.h"
 #include "shell/core/WindowPlace.h"
+#include "shell/ui/ActivityLight.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/CopyMenu.h"
 #include "shell/ui/Icons.h"
@@ -347,11 +348,7 @@ void VADIDArod::SetStatusText(const QString& text) { statusPanels_[0]->setText(t
 
 QString VADIDArod::statusText() const { return statusPanels_[0]->text(); }
 
-void VADIDArod::setLight(QWidget* light, const QColor& color) {
-    QPalette palette = light->palette();
-    palette.setColor(QPalette::Window, color);
-    light->setPalette(palette);
-}
+void VADIDArod::setLight(ActivityLight* light, const QColor& color) { light->setColor(color); }
 
 void VADIDArod::BeginActivity() {
     state_.Busy = true;
@@ -366,7 +363,7 @@ void VADIDArod::ActivityTick() {
     ui_->SaveToFile->setEnabled(false);
     ui_->RUDAvudEru->setEnabled(false);
     PauseSeconds(0.05);
-    if (ui_->Act1->palette().color(QPalette::Window) == kLit) {
+    if (ui_->Act1->color() == kLit) {
         setLight(ui_->Act2, kLit);
         setLight(ui_->Act1, kDark);
     } else {

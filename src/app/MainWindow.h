@@ -22,6 +22,7 @@ class VADIDArod;
 
 namespace uvv {
 
+class ActivityLight;
 class DnsResolver;
 class DnsAddressTool;
 class LayoutEngine;
@@ -101,7 +102,7 @@ private:
     void shutDown();
     // Stores the window's size, position and maximised state.
     void savePlace();
-    void setLight(QWidget* light, const QColor& color);
+    void setLight(ActivityLight* light, const QColor& color);
     void updateClock();
     QWidget* frame(int page) const;
 

@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 #include "shell/core/Activity.h"
+#include "shell/ui/ActivityLight.h"
 #include "shell/core/ResultColumns.h"
 #include "shell/ui/Page.h"
 #include "shell/core/Waits.h"
@@ -29,7 +30,7 @@ using test::WindowHarness;
 const QColor kGreen(0, 255, 0), kBlack(0, 0, 0), kGrey(64, 64, 64);
 
 QColor lightColor(WindowHarness& h, const char* name) {
-    return h.find<QWidget>(QString::fromLatin1(name))->palette().color(QPalette::Window);
+    return h.find<ActivityLight>(QString::fromLatin1(name))->color();
 }
 
 int stackIndex(QWidget* w) { return w->parentWidget()->children().indexOf(w); }
