@@ -58,6 +58,12 @@ HostListDialog::HostListDialog(Prompts& prompts, std::array<QComboBox*, kRows> m
         connect(clearButtons_[row], &QPushButton::clicked, this,
                 [this, row] { ClearAllHosts_Click(row); });
         if (mainBoxes_[row] != nullptr) fill(lists_[row], entriesOf(mainBoxes_[row]));
+        // Every row has the same three buttons; a screen reader names the list each one acts on.
+        QString list = labels_[row]->text();
+        list.remove(QLatin1Char('&'));
+        for (QPushButton* button : {addButtons_[row], deleteButtons_[row], clearButtons_[row]})
+            button->setAccessibleName(button->text().remove(QLatin1Char('&')) +
+                                      QStringLiteral(": ") + list);
     }
     UpdateListButtons();
 }

@@ -74,6 +74,11 @@ TEST(HostListDialogTest, FormCarriesTheRowsCaptionsAndTips) {
         EXPECT_EQ(f.child<QPushButton>(u"ClearAllHosts_"_qs + n)->text(), u"Delete All"_qs);
         EXPECT_EQ(f.child<QPushButton>(u"ClearAllHosts_"_qs + n)->toolTip(),
                   u"Delete All Entries From This List"_qs);
+        // A screen reader tells the rows' buttons apart by their list.
+        EXPECT_EQ(f.child<QPushButton>(u"AddHost_"_qs + n)->accessibleName(),
+                  u"Add: "_qs + labels[row]);
+        EXPECT_EQ(f.child<QPushButton>(u"ClearAllHosts_"_qs + n)->accessibleName(),
+                  u"Delete All: "_qs + labels[row]);
     }
     EXPECT_NE(f.child<QPushButton>(u"ExitButton"_qs), nullptr);
 }
