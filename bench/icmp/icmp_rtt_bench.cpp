@@ -3,8 +3,8 @@
 // fixed delay. The engine and ping each send one echo every 50 ms, side by side; the engine's
 // times are its exact measurements (not the whole milliseconds it reports), ping's are those it
 // prints. Echo i of the engine is paired with echo i of ping; a pair where either got no reply
-// is left out. Prints median and 90th percentile of the difference, for the ping-socket and the
-// raw-socket path.
+// is left out. Prints median and 90th percentile of the difference, and the median ratio of the
+// paired times with its quartiles, for the ping-socket and the raw-socket path.
 // Usage: icmp_rtt_bench [DELAY_MS [COUNT]]   (needs root)
 #include <arpa/inet.h>
 
@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
     RoutedChain chain(delayMs);
     std::printf("held delay %d ms, %d echoes each, engine and ping side by side every %lld ms\n",
                 delayMs, count, static_cast<long long>(kInterval.count()));
-    std::printf("%-12s %7s %12s %12s %18s %18s\n", "path", "pairs", "engine med", "ping med",
-                "diff median", "diff 90th pct");
+    std::printf("%-12s %7s %12s %12s %18s %18s %20s\n", "path", "pairs", "engine med", "ping med",
+                "diff median", "diff 90th pct", "ratio med (q1..q3)");
     for (const char* range : {"0 2147483647", "1 0"}) {
         chain.bed.setPingGroupRange(chain.client, range);
         LinuxIcmpService::SocketKind kind = LinuxIcmpService::SocketKind::Automatic;
@@ -95,13 +95,14 @@ int main(int argc, char** argv) {
         std::thread engineThread([&] { engine = engineTimes(chain, count, kind); });
         const std::map<int, double> ping = pingTimes(chain, count);
         engineThread.join();
-        std::vector<double> e, p, difference;
+        std::vector<double> e, p, difference, ratio;
         for (const auto& [index, time] : engine) {
             const auto other = ping.find(index);
             if (other == ping.end()) continue;
             e.push_back(time);
             p.push_back(other->second);
             difference.push_back(time - other->second);
+            if (other->second > 0) ratio.push_back(time / other->second);
         }
         const char* path =
             kind == LinuxIcmpService::SocketKind::Datagram ? "ping socket" : "raw socket";
@@ -110,9 +111,11 @@ int main(int argc, char** argv) {
                         engine.size(), ping.size());
             continue;
         }
-        std::printf("%-12s %3zu/%-3d %9.3f ms %9.3f ms %+15.3f ms %+15.3f ms\n", path,
-                    difference.size(), count, quantile(e, 0.5), quantile(p, 0.5),
-                    quantile(difference, 0.5), quantile(difference, 0.9));
+        if (ratio.empty()) ratio.push_back(std::nan(""));  // no pair with a ping time above 0
+        std::printf("%-12s %3zu/%-3d %9.3f ms %9.3f ms %+15.3f ms %+15.3f ms %8.4f (%.4f..%.4f)\n",
+                    path, difference.size(), count, quantile(e, 0.5), quantile(p, 0.5),
+                    quantile(difference, 0.5), quantile(difference, 0.9), quantile(ratio, 0.5),
+                    quantile(ratio, 0.25), quantile(ratio, 0.75));
     }
     return 0;
 }
