@@ -70,7 +70,6 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::VADIDArod>()), services_(std::move(services)) {
     ui_->setupUi(this);
     // The design geometry grows with the window font; the pages' forms follow in load().
-    SetTwipScale(TwipScaleForFont(font()));
     ScaleDesignGeometry(this);
 
     // Status bar panels: status text, current time, current date.

@@ -78,6 +78,7 @@ TwipScale TwipScaleForFont(const QFont& font) {
 }
 
 void ScaleDesignGeometry(QWidget* root) {
+    SetTwipScale(TwipScaleForFont(root->font()));
     const QRect design = designGeometry(root);
     QSize size(scaled(design.width(), Axis::Horizontal), scaled(design.height(), Axis::Vertical));
     root->resize(size);
