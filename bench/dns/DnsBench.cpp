@@ -37,6 +37,19 @@ struct Figure {
 
 using uvv::bench::median;
 
+// Waits up to a minute for `process` to end; false, with its exit code and error output in
+// `failure`, unless it ended normally with code 0.
+bool finishedCleanly(QProcess& process, const QString& name, QString& failure) {
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0)
+        return true;
+    failure = QStringLiteral("%1 exit %2: %3")
+                  .arg(name)
+                  .arg(process.exitCode())
+                  .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    return false;
+}
+
 void print(const char* label, const Figure& f) {
     uvv::bench::printSpread(label, "us/query", f.perQueryMicros, f.failedRounds);
     if (f.failedRounds) std::printf("%-28s last failure: %s\n", "", qPrintable(f.lastFailure));
@@ -73,13 +86,7 @@ std::optional<double> runDig(const QString& server, const QString& file, int que
     dig.start(QStringLiteral("dig"),
               {QLatin1Char('@') + server, QStringLiteral("+tries=1"), QStringLiteral("+time=2"),
                QStringLiteral("+noedns"), QStringLiteral("-f"), file});
-    if (!dig.waitForFinished(60000) || dig.exitStatus() != QProcess::NormalExit ||
-        dig.exitCode() != 0) {
-        failure = QStringLiteral("dig exit %1: %2")
-                      .arg(dig.exitCode())
-                      .arg(QString::fromLocal8Bit(dig.readAllStandardError()).trimmed());
-        return std::nullopt;
-    }
+    if (!finishedCleanly(dig, QStringLiteral("dig"), failure)) return std::nullopt;
     const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000.0;
     const qsizetype answered = dig.readAllStandardOutput().count("status: NOERROR");
     if (answered != queries) {
@@ -93,13 +100,7 @@ std::optional<double> runDig(const QString& server, const QString& file, int que
 std::optional<double> floorRound(const QString& server, const QString& file, QString& failure) {
     QProcess loop;
     loop.start(QStringLiteral(UVV_RES_QUERY_FLOOR), {server, file});
-    if (!loop.waitForFinished(60000) || loop.exitStatus() != QProcess::NormalExit ||
-        loop.exitCode() != 0) {
-        failure = QStringLiteral("res_query_floor exit %1: %2")
-                      .arg(loop.exitCode())
-                      .arg(QString::fromLocal8Bit(loop.readAllStandardError()).trimmed());
-        return std::nullopt;
-    }
+    if (!finishedCleanly(loop, QStringLiteral("res_query_floor"), failure)) return std::nullopt;
     const QList<QByteArray> fields = loop.readAllStandardOutput().trimmed().split(' ');
     if (fields.size() != 3 || fields[0].toInt() != kQueries || fields[1].toInt() != 0) {
         failure =

@@ -1,12 +1,8 @@
 // What a screen reader hears: every control of the main window (all nine pages) and of the
 // dialogs gives a non-empty accessible name.
+#include "EveryDialog.h"
 #include "WindowHarness.h"
-#include "app/AboutBox.h"
-#include "app/HostListDialog.h"
-#include "dns/ui/DnsDetails.h"
-#include "netbios/ui/NetBiosForm.h"
 #include "shell/ui/ActivityLight.h"
-#include "support/FakeShell.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,9 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <functional>
-#include <memory>
+#include <map>
+#include <string>
 
 namespace uvv {
 namespace {
@@ -105,41 +100,20 @@ TEST(AccessibleNames, EveryControlOfTheMainWindowAndItsNinePagesHasAName) {
 }
 
 TEST(AccessibleNames, EveryControlOfEachDialogHasAName) {
-    test::FakeShell shell;
-    test::FixedSystemFacts facts;
-    facts.host.clear();  // the NetBIOS dialog then asks no one when it opens
-    shell.platform().facts = &facts;
-    test::RecordingDocumentOpener documents;
-    std::array<std::unique_ptr<QComboBox>, HostListDialog::kRows> mainBoxes;
-    std::array<QComboBox*, HostListDialog::kRows> boxes{};
-    for (size_t i = 0; i < mainBoxes.size(); ++i) {
-        mainBoxes[i] = std::make_unique<QComboBox>();
-        boxes[i] = mainBoxes[i].get();
-    }
-    DnsRecord record;
-    record.Name = QStringLiteral("example.com");
-    record.Type = 1;
-    record.Class = 1;
-
-    const struct {
-        const char* dialog;
-        std::function<std::unique_ptr<QDialog>()> make;
-        const char* someControl;  // one control the walk must reach; "" = any
-    } cases[] = {
-        {"NetBIOS", [&] { return std::make_unique<NetBiosForm>(shell); }, "QueryHostButton"},
-        {"DNS details", [&] { return std::make_unique<DnsDetails>(record); }, "txtName"},
-        {"host lists",
-         [&] { return std::make_unique<HostListDialog>(shell.prompts, boxes); }, "AddHost_0"},
-        {"About", [&] { return std::make_unique<AboutBox>(&documents); }, ""},
-    };
-    for (const auto& c : cases) {
-        const std::unique_ptr<QDialog> dialog = c.make();
+    // One control the walk must reach in each dialog; "" = any.
+    const std::map<std::string, const char*> someControl = {
+        {"NetBIOS", "QueryHostButton"}, {"DNS details", "txtName"}, {"host lists", "AddHost_0"},
+        {"About", ""}};
+    test::EveryDialog every;
+    ASSERT_EQ(every.dialogs.size(), someControl.size());
+    for (const auto& [name, dialog] : every.dialogs) {
         const Walk w = walk(dialog.get());
         EXPECT_TRUE(w.unnamed.isEmpty())
-            << c.dialog << ":\n" << w.unnamed.join(QLatin1Char('\n')).toStdString();
-        EXPECT_FALSE(w.seen.isEmpty()) << c.dialog;
-        if (*c.someControl != '\0') {
-            EXPECT_TRUE(w.saw(QString::fromLatin1(c.someControl))) << c.dialog;
+            << name << ":\n" << w.unnamed.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(w.seen.isEmpty()) << name;
+        const char* control = someControl.at(name);
+        if (*control != '\0') {
+            EXPECT_TRUE(w.saw(QString::fromLatin1(control))) << name;
         }
     }
 }

@@ -1,7 +1,5 @@
+#include "EveryDialog.h"
 #include "WindowHarness.h"
-#include "app/HostListDialog.h"
-#include "dns/ui/DnsDetails.h"
-#include "netbios/ui/NetBiosForm.h"
 #include "shell/core/Twips.h"
 
 #include <QApplication>
@@ -10,16 +8,16 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 
 #include <gtest/gtest.h>
-
-#include <array>
 
 namespace uvv {
 namespace {
@@ -46,7 +44,14 @@ std::optional<QString> cutCaption(QWidget* w) {
         return describe(text + QStringLiteral(" (height)"), fm.height(), room.height());
     };
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        const QString text = label->textFormat() == Qt::PlainText ? label->text() : shown(label->text());
+        // A rich-text caption takes the room of its text, not of its markup.
+        QString text = label->textFormat() == Qt::PlainText ? label->text() : shown(label->text());
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+            QTextDocument document;
+            document.setHtml(label->text());
+            text = document.toPlainText();
+        }
         if (text.isEmpty() || label->objectName().isEmpty()) return std::nullopt;
         const int m = label->margin();
         const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
@@ -173,22 +178,16 @@ TEST_P(FontGeometry, ResizingFollowsTheLayoutAndComesBack) {
 
 // The dialogs' captions read whole too.
 TEST_P(FontGeometry, NoCaptionIsCutInTheDialogs) {
-    WindowHarness h;
-    NetBiosForm netBios(h.window());
-    DnsRecord record;
-    record.Name = QStringLiteral("www.example.test");
-    record.Type = 1;
-    record.Class = 1;
-    record.Data = QByteArray("\xc0\x00\x02\x01", 4);
-    DnsDetails details(record);
-    std::array<QComboBox*, HostListDialog::kRows> boxes{};
-    std::array<QComboBox, HostListDialog::kRows> lists;
-    for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i] = &lists[i];
-    HostListDialog hosts(h.prompts, boxes);
-    for (QWidget* dialog : std::initializer_list<QWidget*>{&netBios, &details, &hosts}) {
-        const QStringList cut = cutCaptions(dialog);
-        EXPECT_TRUE(cut.isEmpty()) << qPrintable(dialog->objectName()) << " at " << GetParam()
-                                   << " pt:\n" << qPrintable(cut.join(QLatin1Char('\n')));
+    test::EveryDialog every;
+    for (const auto& [name, dialog] : every.dialogs) {
+        // A dialog built with layouts places its controls when it is first shown.
+        if (dialog->layout() != nullptr) {
+            dialog->show();
+            QCoreApplication::processEvents();
+        }
+        const QStringList cut = cutCaptions(dialog.get());
+        EXPECT_TRUE(cut.isEmpty()) << name << " at " << GetParam() << " pt:\n"
+                                   << qPrintable(cut.join(QLatin1Char('\n')));
     }
 }
 

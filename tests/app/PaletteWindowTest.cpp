@@ -1,13 +1,10 @@
 // The window follows the desktop palette: under a light or a dark application palette no control
 // carries colours of its own, except a query button's red running face, and the activity lights
 // stay visible discs.
+#include "EveryDialog.h"
 #include "WindowHarness.h"
-#include "app/AboutBox.h"
-#include "app/HostListDialog.h"
-#include "dns/ui/DnsDetails.h"
-#include "netbios/ui/NetBiosForm.h"
 #include "shell/ui/ActivityLight.h"
-#include "support/FakeShell.h"
+#include "support/Contrast.h"
 #include "tcpquery/ui/QueryFaces.h"
 
 #include <QApplication>
@@ -58,17 +55,7 @@ private:
     QPalette old_;
 };
 
-// Contrast ratio of two colours by their relative luminance (1 = the same, 21 = black on white).
-double contrast(const QColor& a, const QColor& b) {
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test::ContrastRatio;
 
 // The widgets under `root` that set a palette or a style sheet of their own, by object name.
 QStringList ownColours(QWidget* root) {
@@ -90,24 +77,9 @@ TEST(Palette, NoWindowOrDialogControlCarriesColoursOfItsOwn) {
             << p.name;
         EXPECT_EQ(ownColours(&h.window()), QStringList()) << p.name;
 
-        test::FakeShell shell;
-        test::FixedSystemFacts facts;
-        facts.host.clear();  // the NetBIOS dialog then asks no one when it opens
-        shell.platform().facts = &facts;
-        test::RecordingDocumentOpener documents;
-        std::array<std::unique_ptr<QComboBox>, HostListDialog::kRows> mainBoxes;
-        std::array<QComboBox*, HostListDialog::kRows> boxes{};
-        for (size_t i = 0; i < mainBoxes.size(); ++i) {
-            mainBoxes[i] = std::make_unique<QComboBox>();
-            boxes[i] = mainBoxes[i].get();
-        }
-        std::vector<std::unique_ptr<QDialog>> dialogs;
-        dialogs.push_back(std::make_unique<NetBiosForm>(shell));
-        dialogs.push_back(std::make_unique<DnsDetails>(DnsRecord{}));
-        dialogs.push_back(std::make_unique<HostListDialog>(shell.prompts, boxes));
-        dialogs.push_back(std::make_unique<AboutBox>(&documents));
-        for (const auto& dialog : dialogs)
-            EXPECT_EQ(ownColours(dialog.get()), QStringList()) << p.name << ' ' << dialog->objectName().toStdString();
+        test::EveryDialog every;
+        for (const auto& [name, dialog] : every.dialogs)
+            EXPECT_EQ(ownColours(dialog.get()), QStringList()) << p.name << ' ' << name;
     }
 }
 
@@ -167,7 +139,7 @@ TEST(Palette, TheActivityLightsAreFilledDiscsRingedToStandOutFromTheWindow) {
                 // stands out clearly from the window.
                 double best = 0;
                 for (int x = 0; x < middle && image.pixelColor(x, row) != fill; ++x)
-                    best = std::max(best, contrast(image.pixelColor(x, row), window));
+                    best = std::max(best, ContrastRatio(image.pixelColor(x, row), window));
                 EXPECT_GE(best, 3.0) << what;
             }
         }

@@ -2,6 +2,7 @@
 // edge of a picture has about the colour of the window behind it, a clearly different colour
 // (an outline or a light rim) runs right beside it.
 #include "shell/ui/Icons.h"
+#include "support/Contrast.h"
 
 #include <QColor>
 #include <QImage>
@@ -40,17 +41,7 @@ std::vector<Picture> pictures() {
     return all;
 }
 
-// Contrast ratio of two colours by their relative luminance (1 = the same, 21 = black on white).
-double contrast(const QColor& a, const QColor& b) {
-    auto luminance = [](const QColor& c) {
-        auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test::ContrastRatio;
 
 // The edge pixels of the picture drawn on `window` that blend into the window with no clearly
 // different pixel within `reach`.
@@ -66,7 +57,7 @@ int hiddenEdgePixels(const QImage& picture, const QColor& window, int reach) {
         return x >= 0 && y >= 0 && x < w && y < h && qAlpha(picture.pixel(x, y)) >= 128;
     };
     auto distinct = [&](int x, int y, double ratio) {
-        return inside(x, y) && contrast(shown.pixelColor(x, y), window) >= ratio;
+        return inside(x, y) && ContrastRatio(shown.pixelColor(x, y), window) >= ratio;
     };
     int hidden = 0;
     for (int y = 0; y < h; ++y)
