@@ -22,8 +22,8 @@
 #include "shell/ui/ActivityLight.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/CopyMenu.h"
-#include "shell/ui/Icons.h"
 #include "shell/ui/DesignScale.h"
+#include "shell/ui/Icons.h"
 #include "shell/ui/LayoutEngine.h"
 #include "shell/ui/Page.h"
 #include "shell/ui/ResultTable.h"
@@ -86,8 +86,8 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     connect(&clockTimer_, &QTimer::timeout, this, &VADIDArod::updateClock);
     clockTimer_.start(1000);
 
-    setLight(ui_->Act1, kOff);
-    setLight(ui_->Act2, kOff);
+    ui_->Act1->setColor(kOff);
+    ui_->Act2->setColor(kOff);
 
     setWindowIcon(icons::appIcon());
     ui_->ManageHostsButton->setIcon(icons::manageHostsIcon());
@@ -347,8 +347,6 @@ void VADIDArod::SetStatusText(const QString& text) { statusPanels_[0]->setText(t
 
 QString VADIDArod::statusText() const { return statusPanels_[0]->text(); }
 
-void VADIDArod::setLight(ActivityLight* light, const QColor& color) { light->setColor(color); }
-
 void VADIDArod::BeginActivity() {
     state_.Busy = true;
     state_.Idle = false;
@@ -363,11 +361,11 @@ void VADIDArod::ActivityTick() {
     ui_->RUDAvudEru->setEnabled(false);
     PauseSeconds(0.05);
     if (ui_->Act1->color() == kLit) {
-        setLight(ui_->Act2, kLit);
-        setLight(ui_->Act1, kDark);
+        ui_->Act2->setColor(kLit);
+        ui_->Act1->setColor(kDark);
     } else {
-        setLight(ui_->Act2, kDark);
-        setLight(ui_->Act1, kLit);
+        ui_->Act2->setColor(kDark);
+        ui_->Act1->setColor(kLit);
     }
     ui_->Act1->repaint();
     ui_->Act2->repaint();
@@ -375,8 +373,8 @@ void VADIDArod::ActivityTick() {
 
 void VADIDArod::EndActivity() {
     PauseSeconds(0.08);
-    setLight(ui_->Act1, kOff);
-    setLight(ui_->Act2, kOff);
+    ui_->Act1->setColor(kOff);
+    ui_->Act2->setColor(kOff);
     ui_->Act1->repaint();
     ui_->Act2->repaint();
     state_.Idle = true;

@@ -22,7 +22,6 @@ class VADIDArod;
 
 namespace uvv {
 
-class ActivityLight;
 class DnsResolver;
 class DnsAddressTool;
 class LayoutEngine;
@@ -102,7 +101,6 @@ private:
     void shutDown();
     // Stores the window's size, position and maximised state.
     void savePlace();
-    void setLight(ActivityLight* light, const QColor& color);
     void updateClock();
     QWidget* frame(int page) const;
 
