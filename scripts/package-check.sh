@@ -10,15 +10,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-package"
-mirror=${MIRROR:-http://deb.debian.org/debian}
-security_mirror=${SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 run_seconds=${RUN_SECONDS:-5}
 
 if ((EUID != 0)); then
     echo "package-check.sh needs root (debootstrap and chroot)" >&2
     exit 1
 fi
-command -v debootstrap >/dev/null || apt-get install -y debootstrap
+source "$root/scripts/debian-root.sh"
 
 echo "== building the package"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DUVV_BUILD_TESTS=OFF >/dev/null
@@ -29,30 +27,9 @@ deb=$(find "$build/package" -maxdepth 1 -name '*.deb' | head -n1)
 [[ -n $deb ]] || { echo "cpack made no .deb" >&2; exit 1; }
 dpkg-deb --field "$deb"
 
-target=$(mktemp -d /var/tmp/uvv-package-root.XXXXXX)
-chmod 755 "$target"  # the root directory of the new system; mktemp makes it private
-cleanup() {
-    mountpoint -q "$target/proc" && umount "$target/proc"
-    if [[ ${KEEP_ROOT:-} == 1 ]]; then
-        echo "Debian root left in $target"
-    else
-        rm -rf --one-file-system "$target"
-    fi
-}
-trap cleanup EXIT
-
-echo "== making a clean Debian 12 root in $target"
-debootstrap --variant=minbase ${DEBOOTSTRAP_CACHE:+--cache-dir="$DEBOOTSTRAP_CACHE"} \
-    bookworm "$target" "$mirror" >"$target.debootstrap.log" 2>&1 ||
-    { tail -n 20 "$target.debootstrap.log" >&2; exit 1; }
-rm -f "$target.debootstrap.log"
-cat >"$target/etc/apt/sources.list" <<SOURCES
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb $security_mirror bookworm-security main
-SOURCES
-cp /etc/resolv.conf "$target/etc/resolv.conf"
-mount -t proc proc "$target/proc"
+trap debian_root_remove EXIT
+debian_root_make uvv-package-root
+target=$debian_root
 
 echo "== installing $(basename "$deb") with its dependencies"
 cp "$deb" "$target/tmp/"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it. Run it as yourself; run through sudo,
-# it installs packages as root and then builds and starts the program as the user who ran sudo,
+# Installs the build and run-time packages that are missing (scripts/setup.sh run: never a test
+# tool or test peer), builds the program and starts it. Run it as yourself; run through sudo, it
+# installs packages as root and then builds and starts the program as the user who ran sudo,
 # never as root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" run
 
 as_user=()
 if [[ $EUID -eq 0 ]]; then

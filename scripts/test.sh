@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a normal build, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets of the decoders of
-# outside input briefly on their seed corpora (they need clang's libFuzzer). Integration tests need
-# root (network namespaces); without it they report themselves skipped.
+# Installs what is missing (scripts/setup.sh test: the build packages, the test tools and the test
+# peers, whose services it leaves disabled and stopped), builds everything and runs every test:
+# once in a normal build, once with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
+# targets of the decoders of outside input briefly on their seed corpora (they need clang's
+# libFuzzer). Integration tests need root (network namespaces); without it they report themselves
+# skipped.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 jobs=$(nproc)
 
 run_suite() {
