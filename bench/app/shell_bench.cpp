@@ -2,7 +2,7 @@
 // CPU time spent by PauseSeconds beside a plain event loop wait, and resident memory of the idle
 // window. With --startup it only prints "shown" and its resident memory once the main window is up
 // and ends: startup_bench times that beside a Qt hello-world.
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "app/ProductionPlatform.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     std::vector<double> pause, floor, ratio;
     for (int i = 0; i < kRounds; ++i) {
         const double before = uvv::bench::cpuSeconds();
-        uvv::PauseSeconds(1.0);
+        QCoro::waitFor(uvv::PauseSeconds(1.0, nullptr));
         pause.push_back((uvv::bench::cpuSeconds() - before) * 100.0);
         floor.push_back(eventLoopWaitCpu(1.0) * 100.0);
     }

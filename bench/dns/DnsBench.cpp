@@ -68,7 +68,7 @@ std::optional<double> resolverRound(uvv::DnsResolver& resolver, QString& failure
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kQueries; ++i) {
-        const auto response = resolver.Query(kName, 1, 1);
+        const auto response = QCoro::waitFor(resolver.Query(kName, 1, 1));
         if (!response || response->Answers.Count() != 1) {
             failure = QStringLiteral("query %1: LastError %2").arg(i).arg(resolver.LastError);
             return std::nullopt;

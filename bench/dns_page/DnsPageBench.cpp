@@ -25,9 +25,10 @@ class MemoryResolver : public DnsResolver {
 public:
     explicit MemoryResolver(std::shared_ptr<const DnsResponse> response)
         : DnsResolver(QStringLiteral("/nonexistent/resolv.conf")), response_(std::move(response)) {}
-    std::shared_ptr<const DnsResponse> Query(const QString&, int, int) override {
+    QCoro::Task<std::shared_ptr<const DnsResponse>> Query(QString, int, int,
+                                                          const StopSignal*) override {
         LastError = 0;
-        return response_;
+        co_return response_;
     }
 
 private:
@@ -66,6 +67,7 @@ std::optional<double> listMs(int records) {
     QElapsedTimer clock;
     clock.start();
     button->click();
+    window.settle();
     const double ms = clock.nsecsElapsed() / 1e6;
     const int rows = window.find<QTreeWidget>(QStringLiteral("DNSLV"))->topLevelItemCount();
     if (rows != records) {

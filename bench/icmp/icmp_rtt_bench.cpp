@@ -6,6 +6,7 @@
 // is left out. Prints median and 90th percentile of the difference, and the median ratio of the
 // paired times with its quartiles, for the ping-socket and the raw-socket path.
 // Usage: icmp_rtt_bench [DELAY_MS [COUNT]]   (needs root)
+#include <QCoreApplication>
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -49,9 +50,8 @@ std::map<int, double> engineTimes(RoutedChain& chain, int count,
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < count; ++i) {
             std::this_thread::sleep_until(start + i * kInterval);
-            uvv::EchoReply reply;
-            handle->send(::inet_addr(RoutedChain::kTarget), QByteArray(16, 'p'), options, reply,
-                         405, 2000);
+            const uvv::EchoReply reply = *QCoro::waitFor(handle->send(
+                ::inet_addr(RoutedChain::kTarget), QByteArray(16, 'p'), options, 405, 2000, nullptr));
             if (reply.Status == 0)
                 times[i] = static_cast<double>(handle->lastRoundTripNanoseconds()) / 1e6;
         }
@@ -76,6 +76,8 @@ std::map<int, double> pingTimes(RoutedChain& chain, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine waits for its replies in an event loop, as in the window.
+    QCoreApplication app(argc, argv);
     const int delayMs = argc > 1 ? std::atoi(argv[1]) : 20;
     const int count = argc > 2 ? std::atoi(argv[2]) : 100;
     const std::string why = uvv::test::NetTestBed::unavailableReason();

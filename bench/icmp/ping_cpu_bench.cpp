@@ -7,7 +7,7 @@
 //   ping_cpu_bench [rounds] [attempts-per-round] [delay-seconds]
 #include "shell/core/Shell.h"
 #include "shell/core/ShellState.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "icmp/core/PingTraceroute.h"
 #include "icmp/ui/PingPage.h"
 #include "icmp/ui/PingTarget.h"
@@ -43,11 +43,12 @@ using namespace uvv;
 
 class PrintingPrompts : public Prompts {
 public:
-    void message(const QString& text, MessageIcon, const QString&) override {
+    QCoro::Task<> message(QString text, MessageIcon, QString) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        co_return;
     }
-    bool askYesNo(const QString&, MessageIcon, const QString&) override { return false; }
-    QString inputText(const QString&, const QString&, QPoint) override { return {}; }
+    QCoro::Task<bool> askYesNo(QString, MessageIcon, QString) override { co_return false; }
+    QCoro::Task<QString> inputText(QString, QString, QPoint) override { co_return QString(); }
 };
 
 // Loopback only: the address names itself, and its name is fixed, so no name server is asked.
@@ -64,7 +65,7 @@ public:
 };
 
 // A shell whose busy ticks and end of activity wait as the main window's do (50 and 80 ms with
-// the event loop running), without drawing anything.
+// the window answering), without drawing anything.
 class BenchShell : public Shell {
 public:
     BenchShell() { platform_.prompts = &prompts_; }
@@ -73,17 +74,17 @@ public:
         state_.Busy = true;
         state_.Idle = false;
     }
-    void ActivityTick() override {
+    QCoro::Task<> ActivityTick() override {
         BeginActivity();
-        PauseSeconds(0.05);
+        co_await PauseSeconds(0.05, &stopSignal(), EndsOn::Close);
     }
-    void EndActivity() override {
-        PauseSeconds(0.08);
+    QCoro::Task<> EndActivity() override {
+        co_await PauseSeconds(0.08, &stopSignal(), EndsOn::Close);
         state_.Idle = true;
         state_.Busy = false;
     }
     void SelectCurrentButton() override {}
-    int runModal(QDialog&) override { return QDialog::Rejected; }
+    QCoro::Task<int> runModal(QDialog&) override { co_return QDialog::Rejected; }
     ShellState& state() override { return state_; }
     Platform& platform() override { return platform_; }
 
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
         QElapsedTimer round;
         getrusage(RUSAGE_SELF, &before);
         round.start();
-        page.PingStart_Click();
+        QCoro::waitFor(page.PingStart_Click());
         const double roundSeconds = double(round.nsecsElapsed()) / 1e9;
         getrusage(RUSAGE_SELF, &after);
         QTreeWidget* rows = page.form().PINGLV;

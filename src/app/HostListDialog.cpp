@@ -52,11 +52,12 @@ HostListDialog::HostListDialog(Prompts& prompts, std::array<QComboBox*, kRows> m
         addButtons_[row] = findChild<QPushButton*>(QStringLiteral("AddHost_") + n);
         deleteButtons_[row] = findChild<QPushButton*>(QStringLiteral("DeleteHost_") + n);
         clearButtons_[row] = findChild<QPushButton*>(QStringLiteral("ClearAllHosts_") + n);
-        connect(addButtons_[row], &QPushButton::clicked, this, [this, row] { AddHost_Click(row); });
+        connect(addButtons_[row], &QPushButton::clicked, this,
+                [this, row] { operations_.launch(AddHost_Click(row)); });
         connect(deleteButtons_[row], &QPushButton::clicked, this,
-                [this, row] { DeleteHost_Click(row); });
+                [this, row] { operations_.launch(DeleteHost_Click(row)); });
         connect(clearButtons_[row], &QPushButton::clicked, this,
-                [this, row] { ClearAllHosts_Click(row); });
+                [this, row] { operations_.launch(ClearAllHosts_Click(row)); });
         if (mainBoxes_[row] != nullptr) fill(lists_[row], entriesOf(mainBoxes_[row]));
         // Every row has the same three buttons; a screen reader names the list each one acts on.
         QString list = labels_[row]->text();
@@ -82,8 +83,8 @@ void HostListDialog::UpdateListButtons() {
     }
 }
 
-void HostListDialog::AddHost_Click(int row) {
-    const QString answer = prompts_.inputText(
+QCoro::Task<> HostListDialog::AddHost_Click(int row) {
+    const QString answer = co_await prompts_.inputText(
         QStringLiteral("Add Host Name"),
         QStringLiteral("Enter The Hostname or IP Address To Add To: ") + kCrLf + kCrLf +
             GetListLabel(row),
@@ -97,11 +98,11 @@ void HostListDialog::AddHost_Click(int row) {
     UpdateListButtons();
 }
 
-void HostListDialog::DeleteHost_Click(int row) {
+QCoro::Task<> HostListDialog::DeleteHost_Click(int row) {
     QComboBox* list = lists_[row];
     const QString text = list->currentText();
-    if (text.trimmed().isEmpty()) return;
-    const bool yes = prompts_.askYesNo(QStringLiteral("Remove ") + kCrLf + kCrLf + text + kCrLf +
+    if (text.trimmed().isEmpty()) co_return;
+    const bool yes = co_await prompts_.askYesNo(QStringLiteral("Remove ") + kCrLf + kCrLf + text + kCrLf +
                                            kCrLf + QStringLiteral("from") + kCrLf + kCrLf +
                                            GetListLabel(row) + QStringLiteral("?"),
                                        MessageIcon::None, questionCaption());
@@ -112,10 +113,10 @@ void HostListDialog::DeleteHost_Click(int row) {
     UpdateListButtons();
 }
 
-void HostListDialog::ClearAllHosts_Click(int row) {
+QCoro::Task<> HostListDialog::ClearAllHosts_Click(int row) {
     QComboBox* list = lists_[row];
-    if (list->count() == 0) return;
-    const bool yes = prompts_.askYesNo(
+    if (list->count() == 0) co_return;
+    const bool yes = co_await prompts_.askYesNo(
         QStringLiteral("Remove *ALL* host entries from ") + GetListLabel(row) + QStringLiteral("?"),
         MessageIcon::None, questionCaption());
     if (yes) list->clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/waits/Waits.h"
+
 #include <QDialog>
 
 #include <array>
@@ -32,10 +34,15 @@ public:
 
     void done(int result) override;
 
+    // The row buttons' handlers, which wait on their boxes; the dialog is destroyed only once
+    // they have ended.
+    OperationSet& operations() { return operations_; }
+
+    QCoro::Task<> AddHost_Click(int row);
+    QCoro::Task<> DeleteHost_Click(int row);
+    QCoro::Task<> ClearAllHosts_Click(int row);
+
 private:
-    void AddHost_Click(int row);
-    void DeleteHost_Click(int row);
-    void ClearAllHosts_Click(int row);
     void applyToMainWindow();
 
     Ui::ZEZUREvuzavaRizo ui_;
@@ -47,6 +54,7 @@ private:
     std::array<QPushButton*, kRows> deleteButtons_{};
     std::array<QPushButton*, kRows> clearButtons_{};
     bool applied_ = false;
+    OperationSet operations_;
 };
 
 }  // namespace uvv

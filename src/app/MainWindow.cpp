@@ -17,7 +17,7 @@
 #include "report/core/ReportWriter.h"
 #include "shell/core/AppInfo.h"
 #include "shell/core/SettingsStore.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "shell/core/WindowPlace.h"
 #include "shell/ui/ActivityLight.h"
 #include "shell/ui/ComboLists.h"
@@ -28,6 +28,7 @@
 #include "shell/ui/Page.h"
 #include "shell/ui/ResultTable.h"
 #include "shell/ui/TabOrder.h"
+#include "shell/ui/WindowModal.h"
 #include "tcpquery/ui/FingerPage.h"
 #include "tcpquery/ui/PortScannerPage.h"
 #include "tcpquery/ui/QuoteTimePage.h"
@@ -63,6 +64,8 @@ const QColor kLit(0, 255, 0);
 const QColor kDark(0, 0, 0);
 const QColor kOff(64, 64, 64);
 const QString kHelpNotOpened = QStringLiteral("The Help File Could Not Be Opened");
+// How long a run may take to end after the window's close before the process ends anyway.
+constexpr int kCloseDeadlineMs = 900;
 
 }  // namespace
 
@@ -117,7 +120,7 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
         if (QWidget* button = ui_->RUDAvudEru->widgetForAction(action))
             button->setFocusPolicy(Qt::TabFocus);
         connect(action, &QAction::triggered, this, [this, i] {
-            if (state_.Busy) {
+            if (state_.Busy || closing_) {
                 checkFrontPage();
                 return;
             }
@@ -133,14 +136,20 @@ VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     if (const QLineEdit* edit = ui_->HostNameBox->lineEdit())
         hostEditFocusPolicy_ = edit->focusPolicy();
     auto* save = new QShortcut(QKeySequence::Save, this);
-    connect(save, &QShortcut::activated, this, &VADIDArod::SaveToFile_Click);
+    connect(save, &QShortcut::activated, this, [this] { launch(SaveToFile_Click()); });
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
     connect(ui_->ExitButton, &QAbstractButton::clicked, this, &QWidget::close);
     ui_->VAZORUzoza->installEventFilter(this);
     ui_->Banner->installEventFilter(this);
-    connect(ui_->ManageHostsButton, &QAbstractButton::clicked, this, &VADIDArod::manageHosts);
-    connect(ui_->SaveToFile, &QAbstractButton::clicked, this, &VADIDArod::SaveToFile_Click);
+    connect(ui_->ManageHostsButton, &QAbstractButton::clicked, this,
+            [this] { launch(manageHosts()); });
+    connect(ui_->SaveToFile, &QAbstractButton::clicked, this, [this] { launch(SaveToFile_Click()); });
+    closeDeadline_.setSingleShot(true);
+    connect(&closeDeadline_, &QTimer::timeout, this, [this] { launch(finishClose(false)); });
+    connect(&operations(), &OperationSet::allEnded, this, [this] {
+        if (closing_ && !closed_) launch(finishClose(true));
+    });
     layout_ = std::make_unique<LayoutEngine>(this, [this] { SetupResultColumns(); });
 
     load();
@@ -196,14 +205,23 @@ Page* VADIDArod::pageWithKey(const QString& key) const {
     return nullptr;
 }
 
-void VADIDArod::manageHosts() {
+QCoro::Task<> VADIDArod::manageHosts() {
+    // The lists are the ones a run reads and stores into: they are not opened during a run.
+    if (state_.Busy || closing_) co_return;
     std::array<QComboBox*, HostListDialog::kRows> boxes{ui_->HostNameBox};
     for (Page* p : pages_)
         for (const RememberedList& list : p->rememberedLists())
             if (list.row >= 0 && list.row < HostListDialog::kRows)
                 boxes[static_cast<size_t>(list.row)] = list.box;
     HostListDialog dialog(*services_.platform.prompts, boxes, this);
-    runModal(dialog);
+    co_await runModal(dialog);
+    // Its handlers may still wait on a box of theirs; the dialog goes once they have ended.
+    co_await dialog.operations().settled();
+}
+
+QCoro::Task<> VADIDArod::showAbout() {
+    AboutBox about(services_.platform.documents, this);
+    co_await runModal(about);
 }
 
 // The window's load sequence.
@@ -251,8 +269,7 @@ void VADIDArod::SelectTool(int index) {
     } else if (index == 11) {
         caption = QStringLiteral("About This Application");
         state_.LastButton = 1;
-        AboutBox about(services_.platform.documents, this);
-        runModal(about);
+        launch(showAbout());
     } else {
         caption = QStringLiteral("Load The Help File");
         state_.LastButton = 1;
@@ -333,33 +350,41 @@ bool VADIDArod::OpenHelpFile() {
     return opened;
 }
 
-void VADIDArod::SaveToFile_Click() {
-    if (state_.Busy) return;
+QCoro::Task<> VADIDArod::SaveToFile_Click() {
+    if (state_.Busy || closing_ || saving_) co_return;
+    // One save dialog at a time: Ctrl+S again while it is open does nothing.
+    saving_ = true;
     if (!openSave_) openSave_ = std::make_unique<clsOpenSave>(services_.platform.fileDialogs);
     const Page* page = nullptr;
     for (const Page* p : pages_)
         if (p->reportsFor(state_.CurrentTool)) page = p;
-    const PageReport report = page != nullptr ? page->report() : PageReport{};
-    uvv::SaveToFile_Click(*this, *openSave_, page != nullptr ? &report : nullptr);
+    const std::optional<PageReport> report =
+        page != nullptr ? std::optional<PageReport>(page->report()) : std::nullopt;
+    co_await uvv::SaveToFile_Click(*this, *openSave_, report);
+    saving_ = false;
 }
 
 void VADIDArod::SetStatusText(const QString& text) { statusPanels_[0]->setText(text); }
 
 QString VADIDArod::statusText() const { return statusPanels_[0]->text(); }
 
+void VADIDArod::setShellControlsEnabled(bool enabled) {
+    ui_->SaveToFile->setEnabled(enabled);
+    ui_->RUDAvudEru->setEnabled(enabled);
+    ui_->ManageHostsButton->setEnabled(enabled);
+}
+
 void VADIDArod::BeginActivity() {
     state_.Busy = true;
     state_.Idle = false;
-    ui_->SaveToFile->setEnabled(false);
-    ui_->RUDAvudEru->setEnabled(false);
+    setShellControlsEnabled(false);
 }
 
-void VADIDArod::ActivityTick() {
+QCoro::Task<> VADIDArod::ActivityTick() {
     state_.Busy = true;
     state_.Idle = false;
-    ui_->SaveToFile->setEnabled(false);
-    ui_->RUDAvudEru->setEnabled(false);
-    PauseSeconds(0.05);
+    setShellControlsEnabled(false);
+    co_await PauseSeconds(0.05, &stopSignal(), EndsOn::Close);
     if (ui_->Act1->color() == kLit) {
         ui_->Act2->setColor(kLit);
         ui_->Act1->setColor(kDark);
@@ -367,26 +392,25 @@ void VADIDArod::ActivityTick() {
         ui_->Act2->setColor(kDark);
         ui_->Act1->setColor(kLit);
     }
-    ui_->Act1->repaint();
-    ui_->Act2->repaint();
+    ui_->Act1->update();
+    ui_->Act2->update();
 }
 
-void VADIDArod::EndActivity() {
-    PauseSeconds(0.08);
+QCoro::Task<> VADIDArod::EndActivity() {
+    co_await PauseSeconds(0.08, &stopSignal(), EndsOn::Close);
     ui_->Act1->setColor(kOff);
     ui_->Act2->setColor(kOff);
-    ui_->Act1->repaint();
-    ui_->Act2->repaint();
+    ui_->Act1->update();
+    ui_->Act2->update();
     state_.Idle = true;
     state_.Busy = false;
-    ui_->RUDAvudEru->setEnabled(true);
-    ui_->SaveToFile->setEnabled(true);
+    if (!closing_) setShellControlsEnabled(true);
     SelectCurrentButton();
 }
 
-int VADIDArod::runModal(QDialog& dialog) {
-    if (services_.runModal) return services_.runModal(dialog);
-    return dialog.exec();
+QCoro::Task<int> VADIDArod::runModal(QDialog& dialog) {
+    if (services_.runModal) co_return services_.runModal(dialog);
+    co_return co_await ShowWindowModal(dialog, &stopSignal());
 }
 
 void VADIDArod::updateClock() {
@@ -421,10 +445,48 @@ void VADIDArod::resizeEvent(QResizeEvent* event) {
 }
 
 void VADIDArod::closeEvent(QCloseEvent* event) {
-    if (!shutDown_) shutDown();
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (!closing_) beginClose();
+    // The window goes at once; the program ends once the runs have seen the close.
     event->accept();
-    // A tool still waiting underneath this close is not returned into: the process ends here.
-    if (nestedWaitDepth() > 0 && services_.endProcess) services_.endProcess();
+    if (operations().inFlight() == 0) launch(finishClose(true));
+}
+
+void VADIDArod::beginClose() {
+    closing_ = true;
+    setShellControlsEnabled(false);
+    // Every wait of every run ends now, and every later one at once.
+    stopSignal().close();
+    for (Page* p : pages_) p->stopRun();
+    // Boxes and dialogs still open close as cancelled, the innermost first.
+    QList<QDialog*> open = findChildren<QDialog*>();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->isVisible()) (*it)->reject();
+    closeDeadline_.start(kCloseDeadlineMs);
+}
+
+QCoro::Task<> VADIDArod::finishClose(bool runsEnded) {
+    if (closed_) co_return;
+    closed_ = true;
+    closeDeadline_.stop();
+    hide();
+    if (!shutDown_) shutDown();
+    // The resolver objects are released once nothing runs on them.
+    if (runsEnded) {
+        dnsAddressTool_.reset();
+        dnsResolver_.reset();
+    }
+    const QString failure = settingsFailure_;
+    if (!failure.isEmpty() && services_.platform.prompts)
+        co_await services_.platform.prompts->message(failure, MessageIcon::Exclamation, kAppTitle);
+    if (!runsEnded && services_.endProcess) {
+        services_.endProcess();
+        co_return;
+    }
+    if (services_.quit) services_.quit();
 }
 
 void VADIDArod::shutDown() {
@@ -437,14 +499,7 @@ void VADIDArod::shutDown() {
     SaveComboList(ui_->HostNameBox, *settings_, QStringLiteral("Host"));
     for (Page* p : pages_) p->saveSettings(*settings_);
     savePlace();
-    const QString failure = settings_->flush();
-    if (!failure.isEmpty() && services_.platform.prompts)
-        services_.platform.prompts->message(failure, MessageIcon::Exclamation, kAppTitle);
-    // The resolver objects are released, unless a query still runs on them underneath.
-    if (nestedWaitDepth() == 0) {
-        dnsAddressTool_.reset();
-        dnsResolver_.reset();
-    }
+    settingsFailure_ = settings_->flush();
 }
 
 void VADIDArod::restorePlace() {
@@ -473,6 +528,8 @@ void VADIDArod::savePlace() {
 }
 
 std::unique_ptr<VADIDArod> StartApplication(AppServices services) {
+    // The window ends the event loop itself, once its close has stopped every run.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto window = std::make_unique<VADIDArod>(std::move(services));
     window->show();

@@ -36,9 +36,12 @@ struct AppServices {
     Platform platform;
     // Creates the DNS resolver component's query object.
     std::function<std::unique_ptr<DnsResolver>()> makeDnsResolver;
-    // Shows a dialog modally; defaults to QDialog::exec.
+    // Shows a dialog modally and gives its result at once (tests); unset, the dialog opens modal
+    // to the window and is waited for.
     std::function<int(QDialog&)> runModal;
-    // Ends the process when the window is closed while a tool waits underneath the close.
+    // Ends the event loop once the window's close has stopped every run and written the settings.
+    std::function<void()> quit;
+    // Ends the process when a run has not ended within its time after the close.
     std::function<void()> endProcess;
 };
 
@@ -55,10 +58,10 @@ public:
     // Shell
     void SetStatusText(const QString& text) override;
     void BeginActivity() override;
-    void ActivityTick() override;
-    void EndActivity() override;
+    QCoro::Task<> ActivityTick() override;
+    QCoro::Task<> EndActivity() override;
     void SelectCurrentButton() override;
-    int runModal(QDialog& dialog) override;
+    QCoro::Task<int> runModal(QDialog& dialog) override;
     ShellState& state() override { return state_; }
     Platform& platform() override { return services_.platform; }
 
@@ -70,7 +73,7 @@ public:
     // opened.
     bool OpenHelpFile();
     // Saves the report of the page in front to a file the user picks.
-    void SaveToFile_Click();
+    QCoro::Task<> SaveToFile_Click();
 
     // Gives the shown window the size, position and maximised state stored at the last close,
     // kept wholly on a screen.
@@ -96,8 +99,15 @@ private:
     void applyTabOrder(const Page& front);
     // The page whose tool key is `key`, or nullptr.
     Page* pageWithKey(const QString& key) const;
-    void manageHosts();
+    QCoro::Task<> manageHosts();
+    QCoro::Task<> showAbout();
     void load();
+    // Enables or disables the controls a run must not start: the tool bar, Save, the host lists.
+    void setShellControlsEnabled(bool enabled);
+    // The close: every run is stopped and every open box closed; once the runs have ended (or
+    // their time is up) the settings are written once and the event loop ends.
+    void beginClose();
+    QCoro::Task<> finishClose(bool runsEnded);
     void shutDown();
     // Stores the window's size, position and maximised state.
     void savePlace();
@@ -121,6 +131,13 @@ private:
     QTimer clockTimer_;
     QPushButton* defaultButton_ = nullptr;
     bool shutDown_ = false;
+    bool closing_ = false;
+    bool saving_ = false;
+    // Why the settings could not be written at the close, told before the program ends.
+    QString settingsFailure_;
+    bool closed_ = false;
+    // Ends the process if a run has not ended this long after the close.
+    QTimer closeDeadline_;
     // The tool-bar index of the page in front.
     int frontPage_ = 1;
     // How the shared host box and its line edit take the focus where the box is in front.

@@ -2,6 +2,8 @@
 
 #include "dns/core/DnsResolver.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,7 +20,9 @@ AppServices ProductionPlatform::services(const QString& settingsFile) {
     s.platform.clock = &clock;
     s.platform.settingsFile = settingsFile;
     s.makeDnsResolver = [] { return std::make_unique<DnsResolver>(); };
-    // A close while a tool waits underneath: the settings are already written, so end here.
+    s.quit = [] { QCoreApplication::quit(); };
+    // A run that did not end within its time after the close: the settings are already written,
+    // so end here.
     s.endProcess = [] {
         std::fflush(nullptr);
         std::_Exit(0);

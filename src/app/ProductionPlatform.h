@@ -15,8 +15,10 @@ struct ProductionPlatform {
     explicit ProductionPlatform(std::shared_ptr<SharedRawIcmpSocket> rawIcmp = nullptr)
         : icmp(LinuxIcmpService::SocketKind::Automatic, std::move(rawIcmp)) {}
 
-    QtPrompts prompts;
-    QtFileDialogs fileDialogs;
+    // Boxes and file dialogs are modal to the active window, else to the main window.
+    DialogParent dialogParent;
+    QtPrompts prompts{dialogParent};
+    QtFileDialogs fileDialogs{dialogParent};
     QtDocumentOpener documents;
     LinuxNameResolver resolver;
     LinuxIcmpService icmp;

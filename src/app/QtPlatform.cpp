@@ -1,6 +1,7 @@
 #include "QtPlatform.h"
 
 #include "shell/core/Twips.h"
+#include "shell/ui/WindowModal.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -31,52 +32,69 @@ QMessageBox::Icon toQt(MessageIcon icon) {
 
 }  // namespace
 
-void QtPrompts::message(const QString& text, MessageIcon icon, const QString& caption) {
-    QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+QWidget* DialogParent::window() const {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return main_;
 }
 
-bool QtPrompts::askYesNo(const QString& text, MessageIcon icon, const QString& caption) {
-    QMessageBox box(toQt(icon), caption, text, QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
+QCoro::Task<> QtPrompts::message(QString text, MessageIcon icon, QString caption) {
+    QPointer<QMessageBox> box =
+        new QMessageBox(toQt(icon), caption, text, QMessageBox::Ok, parent_.window());
+    box->setTextFormat(Qt::PlainText);
+    co_await ShowWindowModal(*box);
+    delete box.data();
 }
 
-QString QtPrompts::inputText(const QString& title, const QString& prompt, QPoint offsetTwips) {
-    QWidget* parent = QApplication::activeWindow();
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(prompt);
-    dialog.setInputMode(QInputDialog::TextInput);
+QCoro::Task<bool> QtPrompts::askYesNo(QString text, MessageIcon icon, QString caption) {
+    QPointer<QMessageBox> box = new QMessageBox(toQt(icon), caption, text,
+                                                QMessageBox::Yes | QMessageBox::No, parent_.window());
+    box->setTextFormat(Qt::PlainText);
+    co_await ShowWindowModal(*box);
+    const bool yes = box && box->clickedButton() == box->button(QMessageBox::Yes);
+    delete box.data();
+    co_return yes;
+}
+
+QCoro::Task<QString> QtPrompts::inputText(QString title, QString prompt, QPoint offsetTwips) {
+    QWidget* parent = parent_.window();
+    QPointer<QInputDialog> dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setInputMode(QInputDialog::TextInput);
     // The prompt may carry outside text: keep Qt from reading it as rich text.
-    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    for (QLabel* label : dialog->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     if (parent) {
         const QPoint offset(twipsToWholePixels(offsetTwips.x(), Axis::Horizontal),
                             twipsToWholePixels(offsetTwips.y(), Axis::Vertical));
-        dialog.move(parent->frameGeometry().topLeft() + offset);
+        dialog->move(parent->frameGeometry().topLeft() + offset);
     }
-    if (dialog.exec() != QDialog::Accepted) return QString();
-    return dialog.textValue();
+    const int result = co_await ShowWindowModal(*dialog);
+    const QString answer = (dialog && result == QDialog::Accepted) ? dialog->textValue() : QString();
+    delete dialog.data();
+    co_return answer;
 }
 
-std::optional<FileDialogChoice> QtFileDialogs::choose(const FileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+QCoro::Task<std::optional<FileDialogChoice>> QtFileDialogs::choose(FileDialogRequest request) {
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent_.window(), request.title, request.initialDir);
+    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     if (!request.filters.isEmpty()) {
-        dialog.setNameFilters(request.filters);
+        dialog->setNameFilters(request.filters);
         if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
-            dialog.selectNameFilter(request.filters.at(request.filterIndex));
+            dialog->selectNameFilter(request.filters.at(request.filterIndex));
     }
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return FileDialogChoice{dialog.selectedFiles().constFirst(),
-                            static_cast<int>(std::max<qsizetype>(
-                                0, request.filters.indexOf(dialog.selectedNameFilter())))};
+    dialog->setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+    const int result = co_await ShowWindowModal(*dialog);
+    std::optional<FileDialogChoice> choice;
+    if (dialog && result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        choice = FileDialogChoice{dialog->selectedFiles().constFirst(),
+                                  static_cast<int>(std::max<qsizetype>(
+                                      0, request.filters.indexOf(dialog->selectedNameFilter())))};
+    delete dialog.data();
+    co_return choice;
 }
 
 bool QtDocumentOpener::open(const QString& fileOrUrl) {

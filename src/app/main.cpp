@@ -13,7 +13,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("DOD Uvazeza Vuvor"));
     QApplication::setDesktopFileName(QStringLiteral("dod-uvazeza-vuvor"));
 
-    uvv::ProductionPlatform platform(rawIcmp);
-    auto window = uvv::StartApplication(platform.services(uvv::SettingsStore::defaultFile()));
+    // The services live until the process ends: a name look-up still running on its thread when
+    // the window closes goes on using them.
+    auto* platform = new uvv::ProductionPlatform(rawIcmp);
+    auto window = uvv::StartApplication(platform->services(uvv::SettingsStore::defaultFile()));
+    platform->dialogParent.setMainWindow(window.get());
     return app.exec();
 }

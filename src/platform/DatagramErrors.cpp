@@ -48,6 +48,23 @@ std::vector<std::span<const std::uint8_t>> ErrorQueueRecord::errors() const {
     return found;
 }
 
+std::optional<timespec> ErrorQueueRecord::arrival() const {
+    return ControlTimestamp(message_);
+}
+
+std::optional<timespec> ControlTimestamp(const msghdr& message) {
+    auto* m = const_cast<msghdr*>(&message);
+    for (cmsghdr* c = CMSG_FIRSTHDR(m); c != nullptr; c = CMSG_NXTHDR(m, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS ||
+            c->cmsg_len < CMSG_LEN(sizeof(timespec)))
+            continue;
+        timespec stamp{};
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        return stamp;
+    }
+    return std::nullopt;
+}
+
 std::vector<DatagramError> TakeDatagramErrors(qintptr socket) {
     std::vector<DatagramError> errors;
     // A bound on the loop: the queue is limited by the socket's buffer, this only guards

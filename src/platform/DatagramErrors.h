@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     std::optional<sockaddr_in> destination() const;
     // Each IP_RECVERR payload of the record, as far as the record holds it.
     std::vector<std::span<const std::uint8_t>> errors() const;
+    // When the error arrived, as the kernel stamped it (SO_TIMESTAMPNS), if the socket asks.
+    std::optional<timespec> arrival() const;
 
 private:
     sockaddr_in destination_{};
@@ -47,6 +50,9 @@ private:
     msghdr message_{};
     std::size_t length_ = 0;
 };
+
+// The kernel's arrival stamp (SCM_TIMESTAMPNS) among a received message's control data.
+std::optional<timespec> ControlTimestamp(const msghdr& message);
 
 // Takes every queued error of the socket, oldest first; never blocks.
 std::vector<DatagramError> TakeDatagramErrors(qintptr socket);

@@ -5,8 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
 
 namespace uvv {
+
+class StopSignal;
 
 // Request options of every echo the application sends.
 struct EchoRequestOptions {
@@ -25,14 +30,17 @@ struct EchoReply {
     std::uint16_t Reserved = 0;
 };
 
-// One open echo handle. send() blocks until a matching reply or the time-out.
+// One open echo handle.
 class EchoHandle {
 public:
     virtual ~EchoHandle() = default;
-    // `destination` is the 32-bit address in network byte order.
-    virtual void send(std::uint32_t destination, const QByteArray& data,
-                      const EchoRequestOptions& options, EchoReply& reply, int replyBufferSize,
-                      int timeoutMs) = 0;
+    // Sends one echo request to `destination` (the 32-bit address in network byte order) and
+    // waits, without blocking the window, for the reply that answers it or the time-out. Nothing
+    // when `stop` (which may be null) ended the wait first.
+    virtual QCoro::Task<std::optional<EchoReply>> send(std::uint32_t destination, QByteArray data,
+                                                       EchoRequestOptions options,
+                                                       int replyBufferSize, int timeoutMs,
+                                                       const StopSignal* stop) = 0;
     // Exact round-trip time of the latest send() that got an answer, in nanoseconds, for
     // measurements finer than EchoReply's whole milliseconds; 0 when the handle does not keep it.
     virtual std::int64_t lastRoundTripNanoseconds() const { return 0; }

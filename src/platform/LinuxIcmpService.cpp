@@ -3,18 +3,20 @@
 #include "DatagramErrors.h"
 #include "IcmpPackets.h"
 #include "RawIcmpSocket.h"
+#include "shell/waits/Wakeup.h"
 
 #include <arpa/inet.h>
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -33,7 +35,6 @@ constexpr std::int32_t kStatusBufferTooSmall = 11001;
 constexpr std::int32_t kStatusBadOption = 11007;
 constexpr std::int32_t kStatusPacketTooBig = 11009;
 constexpr std::int32_t kStatusTimedOut = 11010;
-constexpr std::int32_t kStatusGeneralFailure = 11050;
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& data) {
     return {reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())};
@@ -46,6 +47,27 @@ std::uint16_t nextRawIdentifier() {
     return next.fetch_add(1);
 }
 
+// Packets read from the socket per wake-up at most, so that a flood of foreign packets leaves the
+// window answering between reads.
+constexpr int kReadsPerWake = 64;
+
+// Nanoseconds of the real-time clock, the clock the kernel stamps received packets with.
+std::int64_t realtimeNanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+std::int64_t realtimeNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return realtimeNanoseconds(now);
+}
+
+// A packet that answers the request, and when it arrived (the kernel's stamp, if it gave one).
+struct Answer {
+    EchoPacketOutcome outcome;
+    std::optional<timespec> arrival;
+};
+
 class LinuxEchoHandle : public EchoHandle {
 public:
     // A handle on its own socket `fd`, or on the process's shared raw socket when `shared` is set
@@ -53,7 +75,12 @@ public:
     LinuxEchoHandle(int fd, bool raw, std::uint16_t identifier,
                     std::shared_ptr<SharedRawIcmpSocket> shared = nullptr)
         : fd_(fd), raw_(raw), identifier_(identifier), shared_(std::move(shared)),
-          buffer_(65536 + 1024) {}
+          buffer_(65536 + 1024) {
+        // Replies carry the kernel's arrival time, so that the round trip does not include the
+        // time the window took to get to them.
+        const int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    }
     ~LinuxEchoHandle() override {
         if (!shared_) ::close(fd_);
     }
@@ -61,18 +88,19 @@ public:
     LinuxEchoHandle(const LinuxEchoHandle&) = delete;
     LinuxEchoHandle& operator=(const LinuxEchoHandle&) = delete;
 
-    void send(std::uint32_t destination, const QByteArray& data, const EchoRequestOptions& options,
-              EchoReply& reply, int replyBufferSize, int timeoutMs) override;
+    QCoro::Task<std::optional<EchoReply>> send(std::uint32_t destination, QByteArray data,
+                                               EchoRequestOptions options, int replyBufferSize,
+                                               int timeoutMs, const StopSignal* stop) override;
     std::int64_t lastRoundTripNanoseconds() const override { return lastRoundTrip_.count(); }
 
 private:
-    void sendOnSocket(std::uint32_t destination, const QByteArray& data,
-                      const EchoRequestOptions& options, EchoReply& reply, int replyBufferSize,
-                      int timeoutMs);
     void applyOptions(const EchoRequestOptions& options);
     void discardPending();
-    std::optional<EchoPacketOutcome> readReply(std::uint32_t destination, const QByteArray& data);
-    std::optional<EchoPacketOutcome> readError(std::uint32_t destination);
+    // Reads what is queued, up to kReadsPerWake packets, until one answers the request. Sets
+    // `more` when it stopped with packets possibly still queued.
+    std::optional<Answer> readQueued(std::uint32_t destination, const QByteArray& data, bool& more);
+    // One queued error or packet: false when neither was queued.
+    bool readOne(std::uint32_t destination, const QByteArray& data, std::optional<Answer>& answer);
     EchoRequestId request() const { return {identifier_, sequence_}; }
 
     int fd_;
@@ -96,7 +124,7 @@ void LinuxEchoHandle::applyOptions(const EchoRequestOptions& options) {
 // Answers and errors of earlier requests on this handle must not be taken for the next one.
 void LinuxEchoHandle::discardPending() {
     char control[512];
-    for (;;) {
+    for (int n = 0; n < 4096; ++n) {
         iovec iov{buffer_.data(), buffer_.size()};
         msghdr msg{};
         msg.msg_iov = &iov;
@@ -105,56 +133,80 @@ void LinuxEchoHandle::discardPending() {
         msg.msg_controllen = sizeof control;
         if (::recvmsg(fd_, &msg, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
     }
-    while (::recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT) >= 0 || errno == EINTR) {
-    }
+    for (int n = 0; n < 4096; ++n)
+        if (::recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT) < 0 && errno != EINTR) break;
     int pending = 0;
     socklen_t length = sizeof pending;
     ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length);
 }
 
-std::optional<EchoPacketOutcome> LinuxEchoHandle::readReply(std::uint32_t destination,
-                                                            const QByteArray& data) {
+bool LinuxEchoHandle::readOne(std::uint32_t destination, const QByteArray& data,
+                              std::optional<Answer>& answer) {
+    if (!raw_) {
+        // ICMP errors for a ping socket wait in its error queue.
+        ErrorQueueRecord record;
+        if (record.take(fd_, buffer_)) {
+            // The error also leaves a pending socket error; reading it keeps the socket from
+            // reporting it again.
+            int pending = 0;
+            socklen_t length = sizeof pending;
+            ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length);
+            const std::span<const std::uint8_t> quoted(buffer_.data(), record.length());
+            std::optional<std::uint32_t> destinationOfError;
+            if (const auto original = record.destination())
+                destinationOfError = original->sin_addr.s_addr;
+            const auto errors = record.errors();
+            if (!errors.empty())
+                if (const auto outcome = DecodeQueuedError(quoted, errors.front(),
+                                                           destinationOfError, destination,
+                                                           request()))
+                    answer = Answer{*outcome, record.arrival()};
+            return true;
+        }
+    }
     sockaddr_in from{};
-    socklen_t fromLength = sizeof from;
-    const ssize_t received = ::recvfrom(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT | MSG_TRUNC,
-                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received < 0 || static_cast<std::size_t>(received) > buffer_.size()) return std::nullopt;
+    alignas(cmsghdr) char control[256];
+    iovec iov{buffer_.data(), buffer_.size()};
+    msghdr msg{};
+    msg.msg_name = &from;
+    msg.msg_namelen = sizeof from;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    const ssize_t received = ::recvmsg(fd_, &msg, MSG_DONTWAIT | MSG_TRUNC);
+    if (received < 0) return errno == EINTR;
+    if (static_cast<std::size_t>(received) > buffer_.size()) return true;  // cut: not ours
     const std::span<const std::uint8_t> packet(buffer_.data(), static_cast<std::size_t>(received));
-    if (raw_) return DecodeRawPacket(packet, destination, request(), bytesOf(data));
-    return DecodeDatagramReply(packet, from.sin_addr.s_addr, request(), bytesOf(data));
+    const std::optional<EchoPacketOutcome> outcome =
+        raw_ ? DecodeRawPacket(packet, destination, request(), bytesOf(data))
+             : DecodeDatagramReply(packet, from.sin_addr.s_addr, request(), bytesOf(data));
+    if (outcome) answer = Answer{*outcome, ControlTimestamp(msg)};
+    return true;
 }
 
-std::optional<EchoPacketOutcome> LinuxEchoHandle::readError(std::uint32_t destination) {
-    ErrorQueueRecord record;
-    if (!record.take(fd_, buffer_)) return std::nullopt;
-    const std::span<const std::uint8_t> quoted(buffer_.data(), record.length());
-    std::optional<std::uint32_t> destinationOfError;
-    if (const auto original = record.destination()) destinationOfError = original->sin_addr.s_addr;
-    const auto errors = record.errors();
-    if (errors.empty()) return std::nullopt;
-    return DecodeQueuedError(quoted, errors.front(), destinationOfError, destination, request());
+std::optional<Answer> LinuxEchoHandle::readQueued(std::uint32_t destination, const QByteArray& data,
+                                                  bool& more) {
+    more = false;
+    for (int n = 0; n < kReadsPerWake; ++n) {
+        std::optional<Answer> answer;
+        if (!readOne(destination, data, answer)) return std::nullopt;
+        if (answer) return answer;
+    }
+    more = true;
+    return std::nullopt;
 }
 
-void LinuxEchoHandle::send(std::uint32_t destination, const QByteArray& data,
-                           const EchoRequestOptions& options, EchoReply& reply,
-                           int replyBufferSize, int timeoutMs) {
-    if (!shared_) return sendOnSocket(destination, data, options, reply, replyBufferSize, timeoutMs);
-    // Handles on the shared raw socket take turns, so that none reads away another's answer.
-    std::lock_guard turn(shared_->turn());
-    sendOnSocket(destination, data, options, reply, replyBufferSize, timeoutMs);
-}
-
-void LinuxEchoHandle::sendOnSocket(std::uint32_t destination, const QByteArray& data,
-                                   const EchoRequestOptions& options, EchoReply& reply,
-                                   int replyBufferSize, int timeoutMs) {
+QCoro::Task<std::optional<EchoReply>> LinuxEchoHandle::send(std::uint32_t destination,
+                                                            QByteArray data,
+                                                            EchoRequestOptions options,
+                                                            int replyBufferSize, int timeoutMs,
+                                                            const StopSignal* stop) {
     EchoReply result;
-    auto finish = [&](std::int32_t status) {
-        result.Status = status;
-        reply = result;
-    };
-    if (options.Ttl == 0) return finish(kStatusBadOption);
-    if (data.size() > LinuxIcmpService::kMaxPayload) return finish(kStatusPacketTooBig);
-    if (replyBufferSize < LinuxIcmpService::kReplyOverhead) return finish(kStatusBufferTooSmall);
+    if (options.Ttl == 0) result.Status = kStatusBadOption;
+    else if (data.size() > LinuxIcmpService::kMaxPayload) result.Status = kStatusPacketTooBig;
+    else if (replyBufferSize < LinuxIcmpService::kReplyOverhead) result.Status = kStatusBufferTooSmall;
+    if (result.Status != kStatusSuccess) co_return result;
 
     applyOptions(options);
     discardPending();
@@ -164,47 +216,57 @@ void LinuxEchoHandle::sendOnSocket(std::uint32_t destination, const QByteArray& 
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = destination;
+    const std::int64_t sentAt = realtimeNow();
     const Clock::time_point start = Clock::now();
-    if (::sendto(fd_, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                 sizeof to) < 0)
-        return finish(IcmpStatusOfSystemError(errno));
+    if (::sendto(fd_, packet.data(), packet.size(), MSG_DONTWAIT,
+                 reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
+        result.Status = IcmpStatusOfSystemError(errno);
+        co_return result;
+    }
 
     const Clock::time_point deadline = start + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    std::optional<Answer> answer;
     for (;;) {
+        bool more = false;
+        answer = readQueued(destination, data, more);
+        if (answer) break;
         const Clock::time_point now = Clock::now();
-        if (now >= deadline) return finish(kStatusTimedOut);
-        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
-        timespec wait{static_cast<time_t>(left.count() / 1000000000),
-                      static_cast<long>(left.count() % 1000000000)};
-        pollfd p{fd_, POLLIN, 0};
-        const int ready = ::ppoll(&p, 1, &wait, nullptr);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            return finish(kStatusGeneralFailure);
+        if (now >= deadline) {
+            result.Status = kStatusTimedOut;
+            co_return result;
         }
-        if (ready == 0) continue;  // the deadline check ends the wait
-        std::optional<EchoPacketOutcome> outcome;
-        if ((p.revents & POLLERR) && !raw_) outcome = readError(destination);
-        if (!outcome && (p.revents & POLLIN)) outcome = readReply(destination, data);
-        if (p.revents & POLLERR) {
-            // ICMP errors also leave a pending socket error; clear it so that the wait does not
-            // wake up for it again (the error itself was read above, from the queue or as a
-            // packet).
-            int pending = 0;
-            socklen_t length = sizeof pending;
-            ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length);
+        Wakeup wait(stop);
+        if (more) {
+            // Packets are still queued: read on once the window has had its turn.
+            wait.setDeadline(std::chrono::milliseconds(0));
+        } else {
+            wait.setDeadline(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+            wait.onDescriptor(fd_, QSocketNotifier::Read);
         }
-        if (!outcome) continue;
-        lastRoundTrip_ = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(lastRoundTrip_);
-        std::memcpy(result.Address.data(), &outcome->from, 4);
-        result.RoundTripTime = static_cast<std::uint32_t>(elapsed.count());
-        if (outcome->status == kStatusSuccess &&
-            outcome->dataSize > replyBufferSize - LinuxIcmpService::kReplyOverhead)
-            return finish(kStatusBufferTooSmall);
-        result.DataSize = outcome->dataSize;
-        return finish(outcome->status);
+        const WaitEnd end = co_await wait;
+        if (end == WaitEnd::Stopped) co_return std::nullopt;
     }
+
+    // The round trip from the send to the kernel's arrival stamp; the monotonic clock where
+    // there is no stamp or the real-time clock was set in between.
+    const std::chrono::nanoseconds monotonic = Clock::now() - start;
+    std::chrono::nanoseconds elapsed = monotonic;
+    if (answer->arrival) {
+        const std::chrono::nanoseconds stamped(realtimeNanoseconds(*answer->arrival) - sentAt);
+        if (stamped.count() >= 0 && stamped <= monotonic) elapsed = stamped;
+    }
+    lastRoundTrip_ = elapsed;
+    std::memcpy(result.Address.data(), &answer->outcome.from, 4);
+    result.RoundTripTime = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    if (answer->outcome.status == kStatusSuccess &&
+        answer->outcome.dataSize > replyBufferSize - LinuxIcmpService::kReplyOverhead) {
+        result.Status = kStatusBufferTooSmall;
+        co_return result;
+    }
+    result.DataSize = answer->outcome.dataSize;
+    result.Status = answer->outcome.status;
+    co_return result;
 }
 
 std::unique_ptr<EchoHandle> openDatagram(int& error) {

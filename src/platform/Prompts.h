@@ -6,22 +6,26 @@
 
 #include <optional>
 
+#include <qcoro/qcorotask.h>
+
 namespace uvv {
 
 // Icons of the modal message boxes.
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 
-// Modal message, question and input boxes. Every text is shown as plain text.
+// Message, question and input boxes, modal over their window; each call waits for the box to
+// close without running an event loop of its own. Every text is shown as plain text. The texts
+// are taken by value: the caller need not keep them while the box is open.
 class Prompts {
 public:
     virtual ~Prompts() = default;
     // A box with one OK button.
-    virtual void message(const QString& text, MessageIcon icon, const QString& caption) = 0;
+    virtual QCoro::Task<> message(QString text, MessageIcon icon, QString caption) = 0;
     // A Yes/No question; true for Yes.
-    virtual bool askYesNo(const QString& text, MessageIcon icon, const QString& caption) = 0;
+    virtual QCoro::Task<bool> askYesNo(QString text, MessageIcon icon, QString caption) = 0;
     // An input box; the empty text when cancelled. `offsetTwips` places the box relative to the
     // top-left corner of the active window.
-    virtual QString inputText(const QString& title, const QString& prompt, QPoint offsetTwips) = 0;
+    virtual QCoro::Task<QString> inputText(QString title, QString prompt, QPoint offsetTwips) = 0;
 };
 
 // What a save or open file dialog is asked to show.
@@ -42,11 +46,11 @@ struct FileDialogChoice {
     int filterIndex = 0;
 };
 
-// Modal save and open file dialogs; no value when the user cancelled.
+// Save and open file dialogs, modal over their window; no value when the user cancelled.
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    virtual std::optional<FileDialogChoice> choose(const FileDialogRequest& request) = 0;
+    virtual QCoro::Task<std::optional<FileDialogChoice>> choose(FileDialogRequest request) = 0;
 };
 
 // Opens a file or web address with the desktop's handler.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 
 namespace uvv {
 
@@ -10,7 +9,8 @@ namespace uvv {
 int OpenRawIcmpSocket();
 
 // A raw ICMP socket opened once for the whole process, shared by every echo handle that needs a
-// raw socket; their sends take turns on it.
+// raw socket. Every handle reads it; one that reads another's answer drops it, so one echo is in
+// flight on it at a time (one run at a time sends echoes).
 class SharedRawIcmpSocket {
 public:
     explicit SharedRawIcmpSocket(int fd) : fd_(fd) {}
@@ -19,11 +19,9 @@ public:
     SharedRawIcmpSocket& operator=(const SharedRawIcmpSocket&) = delete;
 
     int fd() const { return fd_; }
-    std::mutex& turn() { return turn_; }
 
 private:
     int fd_;
-    std::mutex turn_;
 };
 
 // For a program granted cap_net_raw as a permitted capability only (`setcap cap_net_raw+p`):

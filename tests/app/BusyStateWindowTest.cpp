@@ -5,6 +5,7 @@
 
 #include "dns/ui/CannedResolver.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -55,7 +56,7 @@ protected:
         return w.find<T>(QString::fromLatin1(name));
     }
     void open(int page) {
-        w.window().SelectTool(page);
+        w.selectTool(page);
         find<QComboBox>("HostNameBox")->setEditText(QStringLiteral("far.test"));
     }
     // Runs `during` on the UI thread inside the run's first wait, then lets the look-up go on.
@@ -80,7 +81,7 @@ TEST_F(BusyStateWindowTest, ASecondStartDuringTheTraceLookUpIsIgnored) {
         busyDuringLookUp = w.window().state().Busy;
         find<QPushButton>("TRStartButton")->click();
     });
-    find<QPushButton>("TRStartButton")->click();
+    w.clickAndSettle(find<QPushButton>("TRStartButton"));
     EXPECT_TRUE(busyDuringLookUp);
     EXPECT_EQ(rows("TRLV"), 2);
     EXPECT_EQ(w.icmp.sends().size(), 2);
@@ -96,8 +97,12 @@ TEST_F(BusyStateWindowTest, NoOtherToolStartsDuringThePingLookUp) {
     open(4);
     find<QLineEdit>("PingTimes")->setText(QStringLiteral("2"));
     bool toolBarEnabled = true;
+    bool hostListsEnabled = true;
     whileLookingUp([&] {
         toolBarEnabled = find<QWidget>("RUDAvudEru")->isEnabled();
+        // The host lists the run reads and stores into are not opened during it.
+        hostListsEnabled = find<QWidget>("ManageHostsButton")->isEnabled();
+        find<QAbstractButton>("ManageHostsButton")->click();
         // The tool bar ignores the click (even when triggered directly), so the Traceroute page
         // does not come to the front, and its Start button ignores a click too.
         find<QAction>("ToolButton_3")->trigger();
@@ -106,8 +111,11 @@ TEST_F(BusyStateWindowTest, NoOtherToolStartsDuringThePingLookUp) {
         find<QPushButton>("DNSQuery")->click();
         find<QPushButton>("PingStart")->click();
     });
-    find<QPushButton>("PingStart")->click();
+    w.clickAndSettle(find<QPushButton>("PingStart"));
     EXPECT_FALSE(toolBarEnabled);
+    EXPECT_FALSE(hostListsEnabled);
+    EXPECT_TRUE(w.modalTitles.isEmpty());
+    EXPECT_TRUE(find<QWidget>("ManageHostsButton")->isEnabled());
     EXPECT_EQ(w.window().state().CurrentTool, QStringLiteral("Ping"));
     EXPECT_EQ(rows("PINGLV"), 2) << "the ping ran to its end";
     EXPECT_EQ(rows("TRLV"), 0);
@@ -133,7 +141,7 @@ TEST_F(BusyStateWindowTest, StopEndsTheDelayBetweenPingsAtOnce) {
     watch.start(10);
     QElapsedTimer clock;
     clock.start();
-    find<QPushButton>("PingStart")->click();
+    w.clickAndSettle(find<QPushButton>("PingStart"));
     // Far below the 500 s the delay would have held the run.
     EXPECT_LT(clock.elapsed(), 60000);
     EXPECT_EQ(rows("PINGLV"), 1);
@@ -161,11 +169,11 @@ TEST(DnsReverseNames, AnAddressAsTheCheckReadsItGivesTheReverseName) {
         {"example.test", "example.test"},
         {"1.2.3", "1.2.3"},
     };
-    w.window().SelectTool(1);
+    w.selectTool(1);
     w.find<QComboBox>(QStringLiteral("DNSServer"))->setEditText(QStringLiteral("198.18.0.53"));
     for (const auto& c : cases) {
         w.find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(QString::fromLatin1(c.typed));
-        w.find<QPushButton>(QStringLiteral("DNSQuery"))->click();
+        w.clickAndSettle(w.find<QPushButton>(QStringLiteral("DNSQuery")));
         ASSERT_FALSE(resolver->asked().isEmpty()) << c.typed;
         EXPECT_EQ(resolver->asked().last().name, QString::fromLatin1(c.asked)) << c.typed;
     }

@@ -85,7 +85,7 @@ TEST(CopyResults, DoubleClickStillCopiesOneRowWithItsSeparators) {
     auto* table = h.find<QTreeWidget>(QStringLiteral("PINGLV"));
     h.find<QAction>(QStringLiteral("ToolButton_4"))->trigger();
     fillPingRows(table);
-    h.window().EndActivity();
+    QCoro::waitFor(h.window().EndActivity());
     table->topLevelItem(2)->setSelected(true);
     table->topLevelItem(3)->setSelected(true);
     emit table->itemDoubleClicked(table->topLevelItem(2), 0);

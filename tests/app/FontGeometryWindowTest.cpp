@@ -133,7 +133,7 @@ private:
 TEST_P(FontGeometry, NoCaptionIsCutOnAnyPage) {
     WindowHarness h;
     for (int page = 1; page <= 9; ++page) {
-        h.window().SelectTool(page);
+        h.selectTool(page);
         const QStringList cut = cutCaptions(&h.window());
         EXPECT_TRUE(cut.isEmpty()) << "page " << page << " at " << GetParam() << " pt:\n"
                                    << qPrintable(cut.join(QLatin1Char('\n')));
@@ -158,7 +158,7 @@ QStringList placesOf(QWidget* root) {
 // it shrinks back, and never gets smaller than where it began.
 TEST_P(FontGeometry, ResizingFollowsTheLayoutAndComesBack) {
     WindowHarness h;
-    h.window().SelectTool(4);
+    h.selectTool(4);
     const QSize first = h.window().size();
     const QStringList before = placesOf(&h.window());
     auto* table = h.find<QWidget>(QStringLiteral("PINGLV"));

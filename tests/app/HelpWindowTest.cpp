@@ -16,9 +16,7 @@ namespace {
 
 using test::WindowHarness;
 
-void clickTool(WindowHarness& h, int index) {
-    h.find<QAction>(QStringLiteral("ToolButton_%1").arg(index))->trigger();
-}
+void clickTool(WindowHarness& h, int index) { h.selectTool(index); }
 
 void writeFile(const QString& path, const QByteArray& text) {
     QFile f(path);

@@ -122,7 +122,7 @@ TEST(Keyboard, ToolBarButtonsTakeTheFocusAndSpacePressesThem) {
 TEST(Keyboard, SaveAndQuitKeys) {
     WindowHarness h;
     activate(h);
-    h.window().EndActivity();
+    QCoro::waitFor(h.window().EndActivity());
     QTest::keyClick(&h.window(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(h.fileDialogs.requests.size(), 1);
 
@@ -133,7 +133,7 @@ TEST(Keyboard, SaveAndQuitKeys) {
 TEST(Keyboard, TabRunsThroughInputsThenButtonsThenSharedButtonsAndToolBar) {
     WindowHarness h;
     activate(h);
-    h.window().EndActivity();
+    QCoro::waitFor(h.window().EndActivity());
 
     toolAction(h, 1)->trigger();
     EXPECT_EQ(tabRound(h, h.find<QWidget>(QStringLiteral("HostNameBox"))),
@@ -158,9 +158,9 @@ TEST(Keyboard, TabRunsThroughInputsThenButtonsThenSharedButtonsAndToolBar) {
 TEST(Keyboard, OnEveryPageTabEndsWithTheSharedButtonsAndTheToolBar) {
     WindowHarness h;
     activate(h);
-    h.window().EndActivity();
+    QCoro::waitFor(h.window().EndActivity());
     for (int i = 1; i <= 9; ++i) {
-        toolAction(h, i)->trigger();
+        h.selectTool(i);
         const QStringList round = tabRound(h, h.find<QWidget>(QStringLiteral("ExitButton")));
         // From the exit button: the tool bar, then the page, then the other shared buttons.
         ASSERT_GT(round.size(), 14) << i;

@@ -3,7 +3,7 @@
 #include "shell/ui/ActivityLight.h"
 #include "shell/core/ResultColumns.h"
 #include "shell/ui/Page.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "shell/ui/ResultTable.h"
 
 #include <QAction>
@@ -35,9 +35,7 @@ QColor lightColor(WindowHarness& h, const char* name) {
 
 int stackIndex(QWidget* w) { return w->parentWidget()->children().indexOf(w); }
 
-void clickTool(WindowHarness& h, int index) {
-    h.find<QAction>(QStringLiteral("ToolButton_%1").arg(index))->trigger();
-}
+void clickTool(WindowHarness& h, int index) { h.selectTool(index); }
 
 TEST(MainWindow, StartsOnTheDnsPageWithCaptionStatusAndTimeToLive) {
     WindowHarness h;
@@ -208,19 +206,19 @@ TEST(Activity, LightsAlternateAndEndActivityRestoresTheWindow) {
     WindowHarness h;
     auto* toolbar = h.find<QWidget>(QStringLiteral("RUDAvudEru"));
     auto* save = h.find<QWidget>(QStringLiteral("SaveToFile"));
-    h.window().ActivityTick();
+    QCoro::waitFor(h.window().ActivityTick());
     EXPECT_EQ(lightColor(h, "Act1"), kGreen);
     EXPECT_EQ(lightColor(h, "Act2"), kBlack);
     EXPECT_FALSE(toolbar->isEnabled());
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(h.window().state().Idle);
-    h.window().ActivityTick();
+    QCoro::waitFor(h.window().ActivityTick());
     EXPECT_EQ(lightColor(h, "Act1"), kBlack);
     EXPECT_EQ(lightColor(h, "Act2"), kGreen);
-    h.window().ActivityTick();
+    QCoro::waitFor(h.window().ActivityTick());
     EXPECT_EQ(lightColor(h, "Act1"), kGreen);
     EXPECT_EQ(lightColor(h, "Act2"), kBlack);
-    h.window().EndActivity();
+    QCoro::waitFor(h.window().EndActivity());
     EXPECT_EQ(lightColor(h, "Act1"), kGrey);
     EXPECT_EQ(lightColor(h, "Act2"), kGrey);
     EXPECT_TRUE(toolbar->isEnabled());
@@ -232,7 +230,7 @@ TEST(Activity, EndActivityWithoutATickStillSetsIdleAndFocusesTheStartButton) {
     WindowHarness h;
     h.window().activateWindow();
     h.find<QAction>(QStringLiteral("ToolButton_4"))->trigger();
-    h.window().EndActivity();
+    QCoro::waitFor(h.window().EndActivity());
     EXPECT_TRUE(h.window().state().Idle);
     EXPECT_EQ(lightColor(h, "Act1"), kGrey);
     EXPECT_TRUE(h.find<QWidget>(QStringLiteral("RUDAvudEru"))->isEnabled());
@@ -257,7 +255,7 @@ TEST(CopySelectedRow, CopiesTheLowestSelectedRowWithEverySeparator) {
     CopySelectedRow(h.window(), table, 1);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("unchanged"));
 
-    h.window().EndActivity();
+    QCoro::waitFor(h.window().EndActivity());
     CopySelectedRow(h.window(), table, 1);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("03 : 10.0.0.3 :  : host3"));
     EXPECT_EQ(h.window().statusText(), QStringLiteral("Data In Row 3 Copied To Clipboard"));
@@ -289,18 +287,16 @@ TEST(ResponseTimeIcon, IndexByMilliseconds) {
     for (const auto& c : cases) EXPECT_EQ(ResponseTimeIcon(c.ms), c.index) << c.ms;
 }
 
-TEST(ShutDown, ClosingWhileAToolWaitsEndsTheProcessWithoutReturningIntoIt) {
-    WindowHarness h;
-    QTimer::singleShot(20, [&] { h.close(); });
-    PauseSeconds(0.3);
-    EXPECT_EQ(h.endProcessCalls, 1);
-}
-
-TEST(ShutDown, ClosingWhenIdleEndsNormally) {
+TEST(ShutDown, ClosingWhenIdleEndsTheEventLoopOnce) {
     WindowHarness h;
     h.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.quitCalls == 1; }, 1000));
     EXPECT_EQ(h.endProcessCalls, 0);
     EXPECT_FALSE(h.window().isVisible());
+    // A second close (the session's, say) changes nothing.
+    h.close();
+    QTest::qWait(20);
+    EXPECT_EQ(h.quitCalls, 1);
 }
 
 }  // namespace

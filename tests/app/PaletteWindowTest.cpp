@@ -123,7 +123,7 @@ TEST(Palette, TheActivityLightsAreFilledDiscsRingedToStandOutFromTheWindow) {
         const QColor window = p.palette.color(QPalette::Window);
         for (const auto& s : states) {
             test::WindowHarness h;
-            for (int i = 0; i < s.ticks; ++i) h.window().ActivityTick();
+            for (int i = 0; i < s.ticks; ++i) QCoro::waitFor(h.window().ActivityTick());
             for (const auto& [name, fill] : {std::pair{"Act1", s.act1}, std::pair{"Act2", s.act2}}) {
                 const QImage image = lightImage(h, name);
                 ASSERT_FALSE(image.isNull());

@@ -37,7 +37,7 @@ protected:
         const QString path = dir.filePath(QStringLiteral("report.txt"));
         QFile::remove(path);
         w.fileDialogs.choices.push_back(path);
-        find<QToolButton>("SaveToFile")->click();
+        w.clickAndSettle(find<QToolButton>("SaveToFile"));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<no file>");
         QString text = QString::fromUtf8(file.readAll());
@@ -150,7 +150,7 @@ TEST_F(SaveReportWindowTest, EveryPageReportsWhatItShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        w.window().SelectTool(c.page);
+        w.selectTool(c.page);
         c.fill();
         QString expected = c.expected;
         if (c.page == 4) expected = expected.arg(find<QComboBox>("PacketTTL")->currentText());
@@ -165,7 +165,7 @@ TEST_F(SaveReportWindowTest, EveryPageReportsWhatItShows) {
 }
 
 TEST_F(SaveReportWindowTest, LocalScanReportHasNoHostLine) {
-    w.window().SelectTool(7);
+    w.selectTool(7);
     find<QLineEdit>("ScanBeginPort")->setText(QStringLiteral("1"));
     find<QLineEdit>("ScanEndPort")->setText(QStringLiteral("2"));
     find<QRadioButton>("ScanLocalPorts")->setChecked(true);
@@ -175,15 +175,15 @@ TEST_F(SaveReportWindowTest, LocalScanReportHasNoHostLine) {
 }
 
 TEST_F(SaveReportWindowTest, CancelAndBusyRunsSaveNothing) {
-    w.window().SelectTool(3);
+    w.selectTool(3);
     w.fileDialogs.choices.push_back(QString());
-    find<QToolButton>("SaveToFile")->click();
+    w.clickAndSettle(find<QToolButton>("SaveToFile"));
     EXPECT_EQ(w.window().statusText(), QStringLiteral("Information NOT Saved To File."));
 
     // While a tool runs Save shows no dialog.
     w.window().BeginActivity();
     find<QToolButton>("SaveToFile")->click();
-    w.window().EndActivity();
+    QCoro::waitFor(w.window().EndActivity());
     EXPECT_EQ(w.fileDialogs.requests.size(), 1);
 }
 

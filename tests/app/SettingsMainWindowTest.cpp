@@ -96,7 +96,7 @@ TEST(SettingsMainWindowTest, HostListDialogReplacesTheListsThatAreThenStored) {
         };
         auto* manage = h.find<QAbstractButton>(u"ManageHostsButton"_qs);
         ASSERT_NE(manage, nullptr);
-        manage->click();
+        h.clickAndSettle(manage);
         ASSERT_EQ(h.modalTitles, QStringList{u"DOD Uvazeza Vuvor - Host List Maintenance"_qs});
         EXPECT_EQ(h.find<QComboBox>(u"HostNameBox"_qs)->currentText(), u"new.example"_qs);
         h.close();

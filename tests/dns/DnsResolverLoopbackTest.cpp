@@ -150,7 +150,7 @@ TEST(DnsResolverLoopback, IgnoresForeignRepliesAndTakesTheAnswer) {
         return QList<QByteArray>{QByteArray("junk"), otherId, notResponse, answerTo(q, 0, 1, addressRecord(1))};
     });
     DnsResolver resolver = resolverFor(server);
-    const auto response = resolver.Query(QStringLiteral("www.example.test"), 1, 1);
+    const auto response = QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
     ASSERT_EQ(resolver.LastError, 0);
     ASSERT_TRUE(response);
     ASSERT_EQ(response->Answers.Count(), 1);
@@ -162,14 +162,14 @@ TEST(DnsResolverLoopback, MalformedReplyToOurQueryIsAnError) {
         return QList<QByteArray>{answerTo(q, 0, 2, addressRecord(1))};  // claims two answers, holds one
     });
     DnsResolver resolver = resolverFor(server);
-    EXPECT_FALSE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+    EXPECT_FALSE(QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1)));
     EXPECT_EQ(resolver.LastError, DnsError::MalformedReply);
 }
 
 TEST(DnsResolverLoopback, SilentServerGetsRetriesThenTimesOut) {
     ScriptedServer server([](const QByteArray&) { return QList<QByteArray>{}; });
     DnsResolver resolver = resolverFor(server, 900);
-    EXPECT_FALSE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+    EXPECT_FALSE(QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1)));
     EXPECT_EQ(resolver.LastError, DnsError::TimedOut);
     EXPECT_TRUE(eventually([&] { return server.udpQueries() == 3; })) << server.udpQueries();
 }
@@ -193,7 +193,7 @@ TEST(DnsResolverLoopback, ClosedPortIsReportedAsRefusedAfterTheTimeOut) {
     resolver.Timeout = 600;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+    EXPECT_FALSE(QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1)));
     EXPECT_EQ(resolver.LastError, DnsError::ConnectionRefused);
     EXPECT_GE(clock.elapsed(), 600);
 }
@@ -206,7 +206,7 @@ TEST(DnsResolverLoopback, TruncatedAnswerIsAskedAgainOverTcp) {
         });
     ASSERT_TRUE(server.tcpReady());
     DnsResolver resolver = resolverFor(server);
-    const auto response = resolver.Query(QStringLiteral("www.example.test"), 1, 1);
+    const auto response = QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
     ASSERT_EQ(resolver.LastError, 0);
     ASSERT_TRUE(response);
     EXPECT_EQ(response->Answers.Count(), 2);
@@ -236,7 +236,7 @@ TEST(DnsResolverLoopback, TcpFallbackFailures) {
         SCOPED_TRACE(c.what);
         ScriptedServer server([](const QByteArray& q) { return QList<QByteArray>{answerTo(q, 0x0200, 0, {})}; }, c.tcp);
         DnsResolver resolver = resolverFor(server);
-        EXPECT_FALSE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+        EXPECT_FALSE(QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1)));
         EXPECT_EQ(resolver.LastError, c.error);
     }
 }
@@ -244,17 +244,17 @@ TEST(DnsResolverLoopback, TcpFallbackFailures) {
 TEST(DnsResolverLoopback, RequestsThatCannotBeSentFailAtOnce) {
     ScriptedServer server([](const QByteArray& q) { return QList<QByteArray>{answerTo(q, 0, 0, {})}; });
     DnsResolver resolver = resolverFor(server);
-    EXPECT_FALSE(resolver.Query(QStringLiteral("a..b"), 1, 1));
+    EXPECT_FALSE(QCoro::waitFor(resolver.Query(QStringLiteral("a..b"), 1, 1)));
     EXPECT_EQ(resolver.LastError, DnsError::InvalidArgument);
-    EXPECT_FALSE(resolver.Query(QString(64, QLatin1Char('x')) + QStringLiteral(".test"), 1, 1));
+    EXPECT_FALSE(QCoro::waitFor(resolver.Query(QString(64, QLatin1Char('x')) + QStringLiteral(".test"), 1, 1)));
     EXPECT_EQ(resolver.LastError, DnsError::InvalidArgument);
     resolver.ServerAddress = 0;
-    EXPECT_FALSE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+    EXPECT_FALSE(QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1)));
     EXPECT_EQ(resolver.LastError, DnsError::AddressNotAvailable);
     EXPECT_EQ(server.udpQueries(), 0);
     // A later good query clears the error.
     resolver.ServerAddress = DnsAddressTool::TextToAddress(QStringLiteral("127.0.0.1"));
-    EXPECT_TRUE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+    EXPECT_TRUE(QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1)));
     EXPECT_EQ(resolver.LastError, 0);
 }
 

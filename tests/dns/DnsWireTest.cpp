@@ -101,6 +101,23 @@ TEST(MatchDnsReply, Cases) {
     }
 }
 
+TEST(DecodeDnsReply, TtlsWithTheTopBitSetReadAsZero) {
+    const struct {
+        std::uint32_t wire;
+        std::int32_t read;
+    } cases[] = {{0, 0}, {1, 1}, {0x7FFFFFFFu, 2147483647}, {0x80000000u, 0}, {0xFFFFFFFFu, 0}};
+    for (const auto& c : cases) {
+        const QByteArray record = resourceRecord(wireName("www.example.test"), 1, 1, c.wire,
+                                                 QByteArray("\xC0\x00\x02\x01", 4));
+        const QByteArray message = header(0x1234, kReplyFlags, 1, 1, 0, 0) +
+                                   question("www.example.test", 1) + record;
+        DnsResponse response;
+        ASSERT_EQ(DecodeDnsReply(message, &response), 0) << c.wire;
+        ASSERT_EQ(response.Answers.Count(), 1);
+        EXPECT_EQ(response.Answers.Item(1)->TTL, c.read) << c.wire;
+    }
+}
+
 TEST(DecodeDnsReply, ReadsEverySectionInOrder) {
     const QByteArray mx = resourceRecord(wireName("example.test"), 15, 1, 0xFFFFFF9C,
                                          u16(10) + wireName("mail.example.test"));
@@ -129,7 +146,8 @@ TEST(DecodeDnsReply, ReadsEverySectionInOrder) {
     EXPECT_EQ(a.Data, QByteArray("\xC0\x00\x02\x01", 4));
 
     const DnsRecord& m = *response.Answers.Item(2);
-    EXPECT_EQ(m.TTL, -100);
+    // A TTL with its top bit set reads as 0, never as a negative number.
+    EXPECT_EQ(m.TTL, 0);
     EXPECT_EQ(m.Preference, 10);
     EXPECT_EQ(m.Exchange, QStringLiteral("mail.example.test"));
     EXPECT_EQ(m.Data, u16(10) + wireName("mail.example.test"));

@@ -63,7 +63,7 @@ TEST_F(SendIcmpEchoTest, AddressThatDoesNotParseSendsNothingAndLeavesTheReply) {
         reply.Address = {1, 2, 3, 4};
         reply.RoundTripTime = 99;
         reply.DataSize = 7;
-        EXPECT_EQ(engine.SendIcmpEcho(QString::fromLatin1(address), QStringLiteral("PING"), reply, 64),
+        EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QString::fromLatin1(address), QStringLiteral("PING"), reply, 64, nullptr)),
                   -1)
             << address;
         EXPECT_EQ(reply.Status, 1234);
@@ -80,11 +80,11 @@ TEST_F(SendIcmpEchoTest, SendsOneEchoOnItsOwnHandleAndReturnsTheReplyStatus) {
     service.addReply(0, {198, 18, 3, 2}, 21, 4);
     service.addReply(11013, {198, 18, 2, 2}, 12, 0);
     EchoReply reply;
-    EXPECT_EQ(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("PING"), reply, 64), 0);
+    EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("PING"), reply, 64, nullptr)), 0);
     EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{198, 18, 3, 2}));
     EXPECT_EQ(reply.RoundTripTime, 21u);
     EXPECT_EQ(reply.DataSize, 4);
-    EXPECT_EQ(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("TR"), reply, 2),
+    EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("TR"), reply, 2, nullptr)),
               11013);
     EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{198, 18, 2, 2}));
 
@@ -107,7 +107,7 @@ TEST_F(SendIcmpEchoTest, SendsOneEchoOnItsOwnHandleAndReturnsTheReplyStatus) {
 
 TEST_F(SendIcmpEchoTest, PayloadIsOneBytePerCharacter) {
     EchoReply reply;
-    engine.SendIcmpEcho(QStringLiteral("10.0.0.1"), QStringLiteral("caf\u00e9 \u20ac"), reply, 1);
+    *QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("10.0.0.1"), QStringLiteral("caf\u00e9 \u20ac"), reply, 1, nullptr));
     ASSERT_EQ(service.sends().size(), 1);
     EXPECT_EQ(service.sends()[0].data, QByteArray("caf\xe9 ?"));
 }
@@ -117,7 +117,7 @@ TEST_F(SendIcmpEchoTest, NoHandleGivesGeneralFailureAndStillKeepsTheTtl) {
     EchoReply reply;
     reply.Address = {9, 9, 9, 9};
     reply.RoundTripTime = 5;
-    EXPECT_EQ(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("PING"), reply, 64),
+    EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("PING"), reply, 64, nullptr)),
               11050);
     EXPECT_EQ(reply.Status, 11050);
     EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{}));
@@ -131,7 +131,7 @@ TEST_F(SendIcmpEchoTest, TimeToLiveOutsideTheByteIsRefusedBeforeSending) {
     engine.options().Ttl = 9;
     for (std::int16_t ttl : {std::int16_t{-1}, std::int16_t{256}}) {
         EchoReply reply;
-        EXPECT_EQ(engine.SendIcmpEcho(QStringLiteral("10.0.0.1"), QStringLiteral("x"), reply, ttl),
+        EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("10.0.0.1"), QStringLiteral("x"), reply, ttl, nullptr)),
                   11007);
     }
     EXPECT_EQ(engine.options().Ttl, 9);
@@ -144,7 +144,8 @@ TEST_F(SendIcmpEchoTest, TraceroutesShareTheOptionsOnOneHandle) {
     ASSERT_TRUE(handle);
     engine.options().Ttl = 2;
     EchoReply reply;
-    engine.sendOnHandle(*handle, ::inet_addr("198.18.3.2"), QByteArray("TR"), reply, 405, 2700);
+    reply = *QCoro::waitFor(
+        engine.sendOnHandle(*handle, ::inet_addr("198.18.3.2"), QByteArray("TR"), 405, 2700, nullptr));
     EXPECT_EQ(reply.Status, 11013);
     ASSERT_EQ(service.sends().size(), 1);
     EXPECT_EQ(service.sends()[0].options.Ttl, 2);

@@ -5,6 +5,7 @@
 // address and round-trip time zero) and records what was asked.
 
 #include "platform/IcmpService.h"
+#include "shell/waits/Wakeup.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,6 +59,8 @@ public:
     }
 
     bool openFails = false;
+    // Set, a send with the script run out waits its whole time-out before it gives 11010.
+    bool silentWhenEmpty = false;
     int opened = 0;
     int closed = 0;
 
@@ -69,18 +72,30 @@ private:
             QMutexLocker lock(&owner_.mutex_);
             ++owner_.closed;
         }
-        void send(std::uint32_t destination, const QByteArray& data,
-                  const EchoRequestOptions& options, EchoReply& reply, int replyBufferSize,
-                  int timeoutMs) override {
-            QMutexLocker lock(&owner_.mutex_);
-            owner_.sends_.append({destination, data, options, replyBufferSize, timeoutMs});
-            if (owner_.script_.empty()) {
-                reply = EchoReply{};
-                reply.Status = 11010;
-                return;
+        QCoro::Task<std::optional<EchoReply>> send(std::uint32_t destination, QByteArray data,
+                                                   EchoRequestOptions options, int replyBufferSize,
+                                                   int timeoutMs, const StopSignal* stop) override {
+            EchoReply reply;
+            bool silent = false;
+            {
+                QMutexLocker lock(&owner_.mutex_);
+                owner_.sends_.append({destination, data, options, replyBufferSize, timeoutMs});
+                if (owner_.script_.empty()) {
+                    reply.Status = 11010;
+                    silent = owner_.silentWhenEmpty;
+                } else {
+                    reply = owner_.script_.front();
+                    owner_.script_.pop_front();
+                }
             }
-            reply = owner_.script_.front();
-            owner_.script_.pop_front();
+            if (silent) {
+                // Nothing answers: the echo waits its whole time-out, unless a stop ends it.
+                Wakeup wait(stop);
+                wait.setDeadline(std::chrono::milliseconds(timeoutMs));
+                const WaitEnd end = co_await wait;
+                if (end == WaitEnd::Stopped) co_return std::nullopt;
+            }
+            co_return reply;
         }
 
     private:

@@ -114,6 +114,7 @@ protected:
         window->find<QComboBox>(QStringLiteral("DNSServer"))->setEditText(server);
         window->find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(host);
         QTest::mouseClick(window->find<QPushButton>(QStringLiteral("DNSQuery")), Qt::LeftButton);
+        window->settle();
     }
     QStringList messages() const { return window->prompts.texts(); }
     // The record a row's key points at in the page's current response.

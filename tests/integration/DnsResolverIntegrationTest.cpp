@@ -83,7 +83,7 @@ protected:
     }
 
     std::shared_ptr<const DnsResponse> query(const QString& name, int type, int cls = 1) {
-        auto response = resolver_.Query(name, type, cls);
+        auto response = QCoro::waitFor(resolver_.Query(name, type, cls));
         EXPECT_EQ(resolver_.LastError, 0) << name.toStdString();
         return response;
     }
@@ -265,7 +265,7 @@ TEST_F(DnsResolverIntegrationTest, ClosedAddressIsRefusedAtTheEndOfTheTimeout) {
     resolver.Timeout = 1500;
     // Nothing listens there: the refusals are not an answer, so the query waits out its time-out,
     // then reports the refusal.
-    auto r = resolver.Query(QStringLiteral("www.example.test"), 1, 1);
+    auto r = QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
     EXPECT_FALSE(r);
     EXPECT_EQ(resolver.LastError, DnsError::ConnectionRefused);
 }
@@ -310,7 +310,7 @@ TEST(NsdServerInNamespace, AnswersInsideItsNamespaceAndStopsByPid) {
     ASSERT_TRUE(test::runInNetns(ns.name(), [&] {
         DnsResolver resolver;
         resolver.ServerAddress = server.serverAddress();
-        inside = resolver.Query(QStringLiteral("www.example.test"), 1, 1);
+        inside = QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
     }));
     ASSERT_TRUE(inside);
     ASSERT_EQ(inside->Answers.Count(), 1);
@@ -331,7 +331,7 @@ TEST(DnsResolverInNamespace, AddressWithoutRouteIsNetworkUnreachable) {
     ASSERT_TRUE(test::runInNetns(ns.name(), [&] {
         DnsResolver resolver;  // the namespace has no route beyond its loopback
         resolver.ServerAddress = DnsAddressTool::TextToAddress(QStringLiteral("198.19.0.53"));
-        EXPECT_FALSE(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+        EXPECT_FALSE(QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1)));
         error = resolver.LastError;
     }));
     EXPECT_EQ(error, DnsError::NetworkUnreachable);

@@ -84,7 +84,8 @@ protected:
                 options.Ttl = static_cast<std::uint8_t>(e.ttl);
                 EchoReply reply;
                 reply.Status = 12345;  // proves the send wrote it
-                handle->send(e.destination, e.data, options, reply, e.bufferSize, e.timeoutMs);
+                reply = *QCoro::waitFor(handle->send(e.destination, e.data, options, e.bufferSize,
+                                                     e.timeoutMs, nullptr));
                 replies.push_back(reply);
             }
             return replies;
@@ -114,7 +115,8 @@ TEST_P(IcmpEcho, ExactRoundTripTimeIsTheReplysTimeBeforeRounding) {
         EchoRequestOptions options;
         options.Ttl = 64;
         EchoReply reply;
-        handle->send(addressOf(RoutedChain::kTarget), QByteArray(4, 'x'), options, reply, 405, 2000);
+        reply = *QCoro::waitFor(
+            handle->send(addressOf(RoutedChain::kTarget), QByteArray(4, 'x'), options, 405, 2000, nullptr));
         ASSERT_EQ(reply.Status, 0);
         const std::int64_t exact = handle->lastRoundTripNanoseconds();
         EXPECT_GE(exact, std::int64_t(kDelayMs) * 1000000);
@@ -217,7 +219,7 @@ TEST_P(IcmpEcho, EngineCallSendsThroughTheServiceWithItsOwnHandle) {
         PingTraceroute engine(service);
         EchoReply r;
         const std::int32_t s =
-            engine.SendIcmpEcho(QString::fromLatin1(RoutedChain::kTarget), QStringLiteral("PING"), r, 2);
+            *QCoro::waitFor(engine.SendIcmpEcho(QString::fromLatin1(RoutedChain::kTarget), QStringLiteral("PING"), r, 2, nullptr));
         return std::tuple{s, r, int(engine.options().Ttl)};
     });
     EXPECT_EQ(status, kIcmpTtlExpiredTransit);

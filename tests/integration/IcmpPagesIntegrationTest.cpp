@@ -199,7 +199,7 @@ TEST_F(IcmpPagesIntegrationTest, PingRowsCarryTheTargetAndTheHeldDelay) {
     PingPage page(shell, &frame, &hostBox, *engine_, target);
     hostBox.setEditText(QString::fromLatin1(RoutedChain::kTarget));
     page.form().PingTimes->setText(QStringLiteral("3"));
-    page.PingStart_Click();
+    QCoro::waitFor(page.PingStart_Click());
 
     EXPECT_TRUE(shell.prompts.messages.isEmpty()) << shell.prompts.texts().join(u'|').toStdString();
     EXPECT_EQ(target.TargetHostName, QStringLiteral("target.chain.test"));
@@ -223,7 +223,7 @@ TEST_F(IcmpPagesIntegrationTest, PingToASilentAddressTimesOut) {
     PingPage page(shell, &frame, &hostBox, *engine_, target);
     hostBox.setEditText(QString::fromLatin1(RoutedChain::kSilent));
     page.form().PingTimes->setText(QStringLiteral("1"));
-    page.PingStart_Click();
+    QCoro::waitFor(page.PingStart_Click());
     // The silent address has no name: the reverse lookup says so and the ping goes on.
     EXPECT_EQ(shell.prompts.texts(),
               QStringList({"Could Not Resolve Hostname Using The IP Address."}));
@@ -236,7 +236,7 @@ TEST_F(IcmpPagesIntegrationTest, TracerouteListsEachRouterFromTheFirstThenTheTar
     TraceroutePage page(shell, &frame, &hostBox, *engine_, target);
     page.form().ResolveHosts->setChecked(true);
     hostBox.setEditText(QStringLiteral("target.chain.test"));
-    page.TRStartButton_Click();
+    QCoro::waitFor(page.TRStartButton_Click());
 
     EXPECT_TRUE(shell.prompts.messages.isEmpty()) << shell.prompts.texts().join(u'|').toStdString();
     EXPECT_EQ(target.TargetAddress, QString::fromLatin1(RoutedChain::kTarget));
@@ -269,7 +269,7 @@ TEST_F(IcmpPagesIntegrationTest, IpScannerNamesAddressesWithPointerRecords) {
     IpScannerPage page(shell, &frame, &hostBox);
     page.form().StartIP->setText(QStringLiteral("198.18.3.1"));
     page.form().EndIP->setText(QStringLiteral("4"));
-    page.IPScanStart_Click();
+    QCoro::waitFor(page.IPScanStart_Click());
     QTreeWidget* table = page.form().IPSCANLV;
     ASSERT_EQ(table->topLevelItemCount(), 4);
     EXPECT_EQ(row(table, 0), QStringList({"198.18.3.1", "r2-far.chain.test"}));

@@ -213,10 +213,12 @@ TEST_F(NetBiosIntegrationTest, TheDialogShowsWhatNmblookupPrintsAndIgnoresAnothe
     std::string failure;
     w->onModal = [&](QDialog& dialog) {
         auto& form = static_cast<NetBiosForm&>(dialog);
+        // The dialog's first query, to the local host, ends first.
+        QCoro::waitFor(form.operations().settled());
         QObject::connect(form.form().NetBiosText, &QPlainTextEdit::textChanged,
                          [&] { shown << form.form().NetBiosText->toPlainText(); });
         form.form().NetBiosHost->setText(QString::fromLatin1(kSamba));
-        form.QueryHostButton_Click();
+        QCoro::waitFor(form.QueryHostButton_Click());
         // nmbd can be slow to answer while it is busy with its own registrations.
         if (!QTest::qWaitFor([&] { return shown.size() >= 1; }, 30000)) {
             failure = "no reply from nmbd";
@@ -229,15 +231,15 @@ TEST_F(NetBiosIntegrationTest, TheDialogShowsWhatNmblookupPrintsAndIgnoresAnothe
         const NetNamespace& rogueNs = *rogue_;
         sendFrom(rogueNs, kRogue, 137, kClientOnRogueLink, port, rogue);
         sendFrom(rogueNs, kRogue, 40137, kClientOnRogueLink, port, rogue);
-        form.QueryHostButton_Click();
+        QCoro::waitFor(form.QueryHostButton_Click());
         if (!QTest::qWaitFor([&] { return shown.size() >= 2; }, 30000)) failure = "no second reply from nmbd";
         QTest::qWait(200);
         nmblookupAfter = nmblookup();
         form.form().OKButton->click();
         return dialog.result();
     };
-    w->window().SelectTool(9);
-    w->find<QPushButton>(QStringLiteral("NetBiosButton"))->click();
+    w->selectTool(9);
+    w->clickAndSettle(w->find<QPushButton>(QStringLiteral("NetBiosButton")));
     ASSERT_TRUE(failure.empty()) << failure;
     ASSERT_EQ(w->modalTitles, QStringList{QStringLiteral("DOD Uvazeza Vuvor - NetBIOS Query")});
     ASSERT_EQ(shown.size(), 2) << shown.join(QStringLiteral("\n---\n")).toStdString();
@@ -264,9 +266,9 @@ TEST_F(NetBiosIntegrationTest, AHostWithoutANameServiceGivesTheSocketErrorOnce) 
         form.form().OKButton->click();
         return dialog.result();
     };
-    w->window().SelectTool(9);
+    w->selectTool(9);
     w->prompts.messages.clear();
-    w->find<QPushButton>(QStringLiteral("NetBiosButton"))->click();
+    w->clickAndSettle(w->find<QPushButton>(QStringLiteral("NetBiosButton")));
     ASSERT_TRUE(failure.empty()) << failure;
     const QList<ShownMessage> told = {
         {QStringLiteral("Winsock ERROR: (10061) - Connection refused."), MessageIcon::None, QStringLiteral("viRIREZAD")}};

@@ -2,9 +2,10 @@
 // behind a link that drops every packet, and a port below 1024 in use, tested by root and by an
 // ordinary user (who may not listen there, so the system's socket table decides).
 
+#include "support/CloseDuringRun.h"
 #include "PortScanDriver.h"
 #include "WindowHarness.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "support/NetNamespace.h"
 #include "tcpquery/ui/PortScanner.h"
 
@@ -79,6 +80,17 @@ TEST_F(PortScanIntegrationTest, AHostThatDropsEveryPacketShowsClosedPortsAfterTh
     EXPECT_EQ(w->window().statusText(), QStringLiteral("Finshed. 3 Ports Scanned, 0 Port(s) Open"));
 }
 
+TEST_F(PortScanIntegrationTest, ClosingDuringAScanOfAHostThatDropsEveryPacketEndsIt) {
+    w->find<QRadioButton>(QStringLiteral("ScanRemotePorts"))->click();
+    w->find<QLineEdit>(QStringLiteral("PortScanIP"))->setText(QStringLiteral("198.18.60.2"));
+    w->find<QLineEdit>(QStringLiteral("ScanBeginPort"))->setText(QStringLiteral("1"));
+    w->find<QLineEdit>(QStringLiteral("ScanEndPort"))->setText(QStringLiteral("1000"));
+    w->find<QLineEdit>(QStringLiteral("PScanMS"))->setText(QStringLiteral("30"));
+    ExpectCloseEndsTheRun(
+        *w, [&] { find<QPushButton>("ScanPortsButton")->click(); },
+        [&] { return w->window().statusText().startsWith(QStringLiteral("Scanning Port 1 ")); });
+}
+
 TEST_F(PortScanIntegrationTest, APrivilegedPortInUseIsOpenForRootAndForAnOrdinaryUser) {
     QTcpServer sshd;
     ASSERT_TRUE(sshd.listen(QHostAddress::LocalHost, 22));
@@ -113,12 +125,15 @@ TEST(PortScanAsOrdinaryUser, ThePrivilegedPortIsDecidedByTheSocketTable) {
     QTcpServer probe;
     EXPECT_FALSE(probe.listen(QHostAddress::Any, 21));
     EXPECT_EQ(probe.serverError(), QAbstractSocket::SocketAccessError);
-    const auto pause = [](double seconds) { PauseSeconds(seconds); };
-    EXPECT_TRUE(LocalPortInUse(22, 0.05, pause));
-    EXPECT_FALSE(LocalPortInUse(21, 0.05, pause));
+    const auto pause = [](double seconds) -> QCoro::Task<> {
+        co_await PauseSeconds(seconds, nullptr);
+    };
+    EXPECT_TRUE(QCoro::waitFor(LocalPortInUse(22, 0.05, pause)));
+    EXPECT_FALSE(QCoro::waitFor(LocalPortInUse(21, 0.05, pause)));
     // A table that cannot be read sees no listener.
-    EXPECT_FALSE(LocalPortInUse(22, 0.05, pause, {QStringLiteral("/nonexistent/tcp"),
-                                                  QStringLiteral("/nonexistent/tcp6")}));
+    EXPECT_FALSE(QCoro::waitFor(LocalPortInUse(22, 0.05, pause,
+                                               {QStringLiteral("/nonexistent/tcp"),
+                                                QStringLiteral("/nonexistent/tcp6")})));
 }
 
 }  // namespace

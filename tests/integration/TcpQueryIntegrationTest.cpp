@@ -3,6 +3,7 @@
 // whois and quote listeners of the test's own that answer in pieces with bare LF line ends, close
 // without a byte, flood, or never answer.
 
+#include "CloseDuringRun.h"
 #include "WindowHarness.h"
 #include "shell/ui/ResultTable.h"
 #include "support/NetNamespace.h"
@@ -216,7 +217,7 @@ TEST_F(TcpQueryIntegrationTest, WhoisFailuresEndInAClearState) {
         ASSERT_TRUE(until([&] { return !peer.request.isEmpty(); }));
         QTest::qWait(300);
         EXPECT_TRUE(w->window().state().Busy);
-        button->click();
+        w->clickAndSettle(button);
         EXPECT_EQ(status(), QStringLiteral("Whois Query Cancelled"));
         EXPECT_EQ(button->text(), QStringLiteral("Query &Whois Server"));
         EXPECT_FALSE(w->window().state().Busy);
@@ -230,7 +231,7 @@ TEST_F(TcpQueryIntegrationTest, QuoteOfTheDay) {
     w->window().SelectTool(8);
     find<QComboBox>("QODServer")->setEditText(QStringLiteral("127.0.0.1"));
     find<QPushButton>("GetQOD")->click();
-    EXPECT_EQ(find<QLabel>("QODLabel")->text(), QStringLiteral("Stop"));
+    ASSERT_TRUE(until([&] { return find<QLabel>("QODLabel")->text() == QStringLiteral("Stop"); }));
     EXPECT_EQ(find<QPushButton>("GetQOD")->toolTip(), QStringLiteral("Stop Getting Quote of the Day (QoD)"));
     ASSERT_TRUE(until([&] { return !w->window().state().Busy; }));
     EXPECT_EQ(ShownText(find<QPlainTextEdit>("QODText")), QStringLiteral("\"Measure twice,\r\ncut once.\"\r\n"));
@@ -244,8 +245,9 @@ TEST_F(TcpQueryIntegrationTest, TimeFromInetdAndTheClockSetFromIt) {
     find<QComboBox>("TimeServer")->setEditText(QStringLiteral("(Here, Loopback) 127.0.0.1"));
     auto* update = find<QPushButton>("UpdateTime");
     find<QPushButton>("GetTime")->click();
+    ASSERT_TRUE(until([&] { return find<QLabel>("TimeLabel")->text() == QStringLiteral("Stop"); }));
     EXPECT_FALSE(update->isEnabled());
-    ASSERT_TRUE(until([&] { return !w->window().state().Busy; }));
+    ASSERT_TRUE(w->settle());
     EXPECT_EQ(status(), QStringLiteral("Complete"));
     EXPECT_TRUE(update->isEnabled());
     const QString shown = find<QLineEdit>("TimeText")->text();
@@ -255,7 +257,7 @@ TEST_F(TcpQueryIntegrationTest, TimeFromInetdAndTheClockSetFromIt) {
     EXPECT_TRUE(w->prompts.texts().isEmpty());
 
     // No leaves the clock and the status line alone.
-    update->click();
+    w->clickAndSettle(update);
     ASSERT_EQ(w->prompts.questions.size(), 1);
     EXPECT_EQ(w->prompts.questions[0].text,
               QStringLiteral("Set Your System Clock Using The Returned Time (Adjusted For Locale Setting)?"));
@@ -265,7 +267,7 @@ TEST_F(TcpQueryIntegrationTest, TimeFromInetdAndTheClockSetFromIt) {
 
     // Yes sets the clock to the instant shown.
     w->prompts.answers = {true};
-    update->click();
+    w->clickAndSettle(update);
     ASSERT_EQ(w->clock.times.size(), 1);
     EXPECT_EQ(w->clock.times[0], *read);
     EXPECT_EQ(status(), QStringLiteral("System Clock Set"));
@@ -273,7 +275,7 @@ TEST_F(TcpQueryIntegrationTest, TimeFromInetdAndTheClockSetFromIt) {
     // A refusal is reported in the refuser's words.
     w->clock.refusal = QStringLiteral("Automatic time synchronization is enabled");
     w->prompts.answers = {true};
-    update->click();
+    w->clickAndSettle(update);
     EXPECT_EQ(status(), QStringLiteral("System Clock Not Set: Automatic time synchronization is enabled"));
 }
 
@@ -291,7 +293,7 @@ TEST_F(TcpQueryIntegrationTest, TimeReplyOfTheWrongLengthIsInvalid) {
     EXPECT_TRUE(find<QLineEdit>("TimeText")->text().isEmpty());
     EXPECT_TRUE(find<QPushButton>("UpdateTime")->isEnabled());
     // With nothing shown the update button does nothing.
-    find<QPushButton>("UpdateTime")->click();
+    w->clickAndSettle(find<QPushButton>("UpdateTime"));
     EXPECT_TRUE(w->prompts.questions.isEmpty());
 }
 
@@ -316,7 +318,7 @@ TEST_F(TcpQueryIntegrationTest, FingerAgainstTheFingerDaemon) {
     w->window().SelectTool(6);
     for (const Case& c : cases) {
         find<QLineEdit>("FingerQuery")->setText(QString::fromUtf8(c.query));
-        find<QPushButton>("FingerButton")->click();
+        w->clickAndSettle(find<QPushButton>("FingerButton"));
         const QString text = ShownText(find<QPlainTextEdit>("FingerText"));
         EXPECT_TRUE(text.startsWith(c.start)) << c.query << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(c.contains)) << c.query << ": " << text.toStdString();
@@ -326,6 +328,68 @@ TEST_F(TcpQueryIntegrationTest, FingerAgainstTheFingerDaemon) {
         EXPECT_TRUE(find<QPushButton>("FingerButton")->isEnabled());
         EXPECT_FALSE(w->window().state().Busy);
     }
+}
+
+TEST_F(TcpQueryIntegrationTest, ClosingDuringAQueryToASilentHostEndsIt) {
+    // Each server takes the connection and never says a word.
+    Peer whois("127.0.0.1", 43, false, [](QTcpSocket*) {});
+    Peer quote("127.0.0.1", 17, false, [](QTcpSocket*) {});
+    Peer time("127.0.0.2", 37, false, [](QTcpSocket*) {});
+    Peer finger("127.0.0.2", 79, false, [](QTcpSocket*) {});
+    for (Peer* peer : {&whois, &quote, &time, &finger}) ASSERT_TRUE(peer->listening);
+    const struct {
+        int page;
+        const char* box;
+        const char* server;
+        const char* button;
+        Peer* peer;
+    } cases[] = {
+        {5, "WhoisServer", "127.0.0.1", "WhoisButton", &whois},
+        {8, "QODServer", "127.0.0.1", "GetQOD", &quote},
+        {8, "TimeServer", "127.0.0.2", "GetTime", &time},
+        {6, nullptr, nullptr, "FingerButton", &finger},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        w = std::make_unique<WindowHarness>();
+        w->window().SelectTool(c.page);
+        if (c.box) find<QComboBox>(c.box)->setEditText(QString::fromLatin1(c.server));
+        find<QLineEdit>("FingerQuery")->setText(QStringLiteral("root@127.0.0.2"));
+        const int before = c.peer->connections;
+        ExpectCloseEndsTheRun(
+            *w, [&] { find<QPushButton>(c.button)->click(); },
+            [&] { return c.peer->connections > before; });
+        // The connection went with the run.
+        EXPECT_TRUE(until([&] { return c.peer->disconnects == c.peer->connections; }));
+    }
+}
+
+TEST_F(TcpQueryIntegrationTest, FingerStopEndsAQueryThatTrickles) {
+    // A server that sends a byte every 200 ms and never ends.
+    Peer trickle("127.0.0.2", 79, true, [](QTcpSocket* s) {
+        auto* timer = new QTimer(s);
+        QObject::connect(timer, &QTimer::timeout, s, [s] { s->write("."); });
+        timer->start(200);
+    });
+    ASSERT_TRUE(trickle.listening);
+    w->window().SelectTool(6);
+    auto* stop = find<QPushButton>("FingerStop");
+    EXPECT_FALSE(stop->isEnabled());
+    find<QLineEdit>("FingerQuery")->setText(QStringLiteral("slow@127.0.0.2"));
+    find<QPushButton>("FingerButton")->click();
+    ASSERT_TRUE(until([&] { return trickle.connections == 1 && stop->isEnabled(); }));
+    // The other tools wait for it: the tool bar is off while it runs.
+    EXPECT_FALSE(find<QWidget>("RUDAvudEru")->isEnabled());
+    QTest::qWait(700);
+    w->clickAndSettle(stop);
+    const QString text = ShownText(find<QPlainTextEdit>("FingerText"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Looking Up slow On 127.0.0.2\r\n\r\n..")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nFinger Operation Stopped"))) << text.toStdString();
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("FingerButton")->isEnabled());
+    EXPECT_TRUE(find<QWidget>("RUDAvudEru")->isEnabled());
+    EXPECT_TRUE(until([&] { return trickle.disconnects == 1; }));
 }
 
 }  // namespace

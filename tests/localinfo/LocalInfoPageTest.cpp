@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(LocalInfoPageTest, SelectingThePageBuildsTheReportFromAnEmptyTableEachTime) {
-    w.window().SelectTool(9);
+    w.selectTool(9);
     const QStringList first = items();
     ASSERT_EQ(first.value(0), QStringLiteral("--- Network Information"));
     EXPECT_EQ(first.last(), QStringLiteral("Free Virtual Memory"));
@@ -64,17 +64,17 @@ TEST_F(LocalInfoPageTest, SelectingThePageBuildsTheReportFromAnEmptyTableEachTim
     EXPECT_FALSE(w.window().state().Busy);
     EXPECT_TRUE(w.prompts.messages.isEmpty());
 
-    w.window().SelectTool(1);
-    w.window().SelectTool(9);
+    w.selectTool(1);
+    w.selectTool(9);
     EXPECT_EQ(items(), first);
-    w.find<QPushButton>(QStringLiteral("LIRefresh"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("LIRefresh")));
     EXPECT_EQ(items(), first);
     EXPECT_EQ(table()->columnCount(), 2);
     EXPECT_EQ(table()->headerItem()->text(1), QStringLiteral("Value"));
 }
 
 TEST_F(LocalInfoPageTest, ADoubleClickCopiesTheRowAndTheReportHoldsTheTable) {
-    w.window().SelectTool(9);
+    w.selectTool(9);
     QTreeWidgetItem* row = table()->topLevelItem(1);
     table()->setCurrentItem(row);
     emit table()->itemDoubleClicked(row, 0);
@@ -86,13 +86,13 @@ TEST_F(LocalInfoPageTest, ADoubleClickCopiesTheRowAndTheReportHoldsTheTable) {
 }
 
 TEST_F(LocalInfoPageTest, TheNetBiosButtonOpensTheDialogForTheLocalHost) {
-    w.window().SelectTool(9);
+    w.selectTool(9);
     QString host;
     w.onModal = [&](QDialog& dialog) {
         host = dialog.findChild<QLineEdit*>(QStringLiteral("NetBiosHost"))->text();
         return int(QDialog::Accepted);
     };
-    w.find<QPushButton>(QStringLiteral("NetBiosButton"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("NetBiosButton")));
     EXPECT_EQ(w.modalTitles, QStringList{QStringLiteral("DOD Uvazeza Vuvor - NetBIOS Query")});
     EXPECT_EQ(host, QStringLiteral("ws1"));
 }

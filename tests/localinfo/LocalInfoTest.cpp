@@ -54,7 +54,7 @@ protected:
     }
     Rows build() {
         Rows rows;
-        AppendLocalInfoRows(shell, [&](const QString& item, const QString& value) { rows.append({item, value}); });
+        QCoro::waitFor(AppendLocalInfoRows(shell, [&](const QString& item, const QString& value) { rows.append({item, value}); }));
         return rows;
     }
     QString valueOf(const Rows& rows, const QString& item) {
@@ -155,7 +155,7 @@ TEST_F(LocalInfoTest, AddressesAndMacAddressesArePairedByPosition) {
 TEST_F(LocalInfoTest, InterfacesThatCannotBeListedAreToldAndLeaveOneEmptyAddress) {
     facts.interfaces.error = EMFILE;
     const int startsBefore = SocketsStartCount();
-    EXPECT_EQ(LocalAddressList(shell), QStringList{QString()});
+    EXPECT_EQ(QCoro::waitFor(LocalAddressList(shell)), QStringList{QString()});
     EXPECT_EQ(SocketsStartCount(), startsBefore);
     const QList<test::ShownMessage> told = {
         {QStringLiteral("Windows Sockets error  10024"), MessageIcon::None, QStringLiteral("DOD Uvazeza Vuvor")}};

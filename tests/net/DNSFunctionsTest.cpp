@@ -73,11 +73,11 @@ TEST(IPBytesToText, WritesEachByteFirstFirstWithoutLeadingZeros) {
 }
 
 TEST_F(NameResolution, ForwardLookupGivesTheFirstAddressOrEmptyText) {
-    EXPECT_EQ(GetIPFromHostName(shell, QStringLiteral("multi.test")), QStringLiteral("198.18.0.7"));
-    EXPECT_EQ(GetIPFromHostName(shell, QStringLiteral("single.test")), QStringLiteral("10.0.0.1"));
-    EXPECT_EQ(GetIPFromHostName(shell, QStringLiteral("10.0.0.1")), QStringLiteral("10.0.0.1"));
-    EXPECT_EQ(GetIPFromHostName(shell, QStringLiteral("nowhere.test")), QString());
-    EXPECT_EQ(GetIPFromHostName(shell, QString()), QString());
+    EXPECT_EQ(QCoro::waitFor(GetIPFromHostName(shell, QStringLiteral("multi.test"))), QStringLiteral("198.18.0.7"));
+    EXPECT_EQ(QCoro::waitFor(GetIPFromHostName(shell, QStringLiteral("single.test"))), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(QCoro::waitFor(GetIPFromHostName(shell, QStringLiteral("10.0.0.1"))), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(QCoro::waitFor(GetIPFromHostName(shell, QStringLiteral("nowhere.test"))), QString());
+    EXPECT_EQ(QCoro::waitFor(GetIPFromHostName(shell, QString())), QString());
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(NameResolution, ReverseLookupResultsAndMessages) {
     for (const Case& c : cases) {
         shell.prompts.messages.clear();
         const int ticksBefore = shell.ticks;
-        EXPECT_EQ(GetHostNameFromIP(shell, QString::fromLatin1(c.address)), c.name) << c.address;
+        EXPECT_EQ(QCoro::waitFor(GetHostNameFromIP(shell, QString::fromLatin1(c.address))), c.name) << c.address;
         EXPECT_GE(shell.ticks - ticksBefore, 2) << c.address;
         if (c.message == nullptr) {
             EXPECT_TRUE(shell.prompts.messages.isEmpty()) << c.address;
@@ -126,26 +126,26 @@ TEST_F(NameResolution, QuietReverseLookupNeverShowsAMessage) {
         {"", QStringLiteral("Not Found")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LookupHostName(shell, QString::fromLatin1(c.address)), c.name) << c.address;
+        EXPECT_EQ(QCoro::waitFor(LookupHostName(shell, QString::fromLatin1(c.address))), c.name) << c.address;
         EXPECT_EQ(SocketsStartCount(), startsBefore) << c.address;
     }
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 }
 
 TEST_F(NameResolution, InvalidTextsAreNeverSentToTheReverseResolver) {
-    GetHostNameFromIP(shell, QStringLiteral("255.255.255.255"));
-    LookupHostName(shell, QString());
+    QCoro::waitFor(GetHostNameFromIP(shell, QStringLiteral("255.255.255.255")));
+    QCoro::waitFor(LookupHostName(shell, QString()));
     EXPECT_TRUE(resolver.reverseLookups().isEmpty());
 }
 
 TEST_F(NameResolution, HostAddressTakesDottedTextAsItIsAndFallsBackToTheResolver) {
-    EXPECT_EQ(GetHostAddress(shell, QStringLiteral("10.0.0.1")), ::inet_addr("10.0.0.1"));
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("10.0.0.1"))), ::inet_addr("10.0.0.1"));
     EXPECT_TRUE(resolver.forwardLookups().isEmpty());  // dotted text is never looked up
-    EXPECT_EQ(GetHostAddress(shell, QStringLiteral("multi.test")), ::inet_addr("198.18.0.7"));
-    EXPECT_EQ(GetHostAddress(shell, QStringLiteral("nowhere.test")), kInvalidAddress);
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("multi.test"))), ::inet_addr("198.18.0.7"));
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("nowhere.test"))), kInvalidAddress);
     // All ones is not an address, so the text goes to the resolver, which reads it as dotted text.
     const qsizetype before = resolver.forwardLookups().size();
-    EXPECT_EQ(GetHostAddress(shell, QStringLiteral("255.255.255.255")), kInvalidAddress);
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("255.255.255.255"))), kInvalidAddress);
     EXPECT_EQ(resolver.forwardLookups().size(), before + 1);
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 }

@@ -1,6 +1,6 @@
-// The NetBIOS dialog on loopback: replies from responders of the test's own on port 137 (which
-// needs root; those tests skip otherwise), replies that must be dropped, undecodable replies,
-// names that do not resolve and a host without a name service.
+// The NetBIOS dialog on loopback: replies from responders of the test's own on a name service
+// port of the test's (the dialog is told which), replies that must be dropped, undecodable
+// replies, a flood, names that do not resolve and a host without a name service.
 
 #include "netbios/NodeStatusBytes.h"
 #include "netbios/core/NetBiosModule.h"
@@ -8,6 +8,7 @@
 #include "support/FakeShell.h"
 #include "support/FixedSystemFacts.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -16,7 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace uvv {
 namespace {
@@ -27,12 +35,12 @@ const QString kTransmitError = QStringLiteral(
     "An error occurred while attempting to transmit to the requested host.  Please check the Host "
     "Name, IP Address, or NetBIOS Name for an input error.");
 
-// A name service of the test's own at an address on port 137: records the requests and answers
-// each with the next queued reply (nothing once the queue is empty).
+// A name service of the test's own at an address, on `port` (0: a free one): records the
+// requests and answers each with the next queued reply (nothing once the queue is empty).
 class Responder {
 public:
-    explicit Responder(const char* address) {
-        bound = socket.bind(QHostAddress(QString::fromLatin1(address)), kNetBiosNamePort);
+    explicit Responder(const char* address, quint16 port = 0) {
+        bound = socket.bind(QHostAddress(QString::fromLatin1(address)), port);
         QObject::connect(&socket, &QUdpSocket::readyRead, [this] {
             while (socket.hasPendingDatagrams()) {
                 const QNetworkDatagram request = socket.receiveDatagram();
@@ -43,6 +51,7 @@ public:
             }
         });
     }
+    quint16 port() const { return socket.localPort(); }
     // Sends a datagram to the dialog's socket unasked.
     void send(const QByteArray& bytes, quint16 port) { socket.writeDatagram(bytes, QHostAddress::LocalHost, port); }
 
@@ -66,22 +75,16 @@ protected:
         facts.host = QStringLiteral("ws1");
         resolver.addHost(QStringLiteral("ws1"), {Ipv4Bytes{127, 0, 0, 1}});
         resolver.addHost(QStringLiteral("other"), {Ipv4Bytes{127, 0, 0, 3}});
-    }
-    // A responder on 127.0.0.1:137, or a skip when this process may not bind it.
-    std::unique_ptr<Responder> localResponder() {
-        auto r = std::make_unique<Responder>("127.0.0.1");
-        if (!r->bound) return nullptr;
-        return r;
+        ASSERT_TRUE(responder.bound);
     }
     static bool until(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
     test::FakeShell shell;
     test::TableNameResolver resolver;
     test::FixedSystemFacts facts;
+    // The name service of "ws1" (127.0.0.1); the dialogs of a test ask its port.
+    Responder responder{"127.0.0.1"};
 };
-
-#define REQUIRE_PORT_137(r)                                                                  \
-    if (!(r)) GTEST_SKIP() << "cannot bind 127.0.0.1:137 (needs root, and a free port)";
 
 TEST_F(NetBiosFormTest, TheFormHasItsCaptionsAndAFixedPitchTextBox) {
     facts.host.clear();
@@ -99,15 +102,14 @@ TEST_F(NetBiosFormTest, TheFormHasItsCaptionsAndAFixedPitchTextBox) {
     EXPECT_EQ(dialog.NBWinsock().objectName(), QStringLiteral("NBWinsock"));
 }
 
-TEST_F(NetBiosFormTest, LoadingQueriesTheLocalHostAndShowsItsNameTable) {
-    auto r = localResponder();
-    REQUIRE_PORT_137(r);
+TEST_F(NetBiosFormTest, AQueryShowsTheNameTableOfTheLocalHost) {
     const QByteArray reply = NodeStatusReply({{"WS1", 0x00, 0x0400}, {"WORKGROUP", 0x1E, 0x8400}});
-    r->replies << reply;
-    NetBiosForm dialog(shell);
+    responder.replies << reply;
+    NetBiosForm dialog(shell, nullptr, responder.port());
+    // Loading fills in the local host but asks nothing yet.
     EXPECT_EQ(dialog.form().NetBiosHost->text(), QStringLiteral("ws1"));
-    ASSERT_TRUE(until([&] { return !dialog.form().NetBiosText->toPlainText().isEmpty(); }));
-    EXPECT_EQ(r->requests, QList<QByteArray>{NodeStatusRequest()});
+    QCoro::waitFor(dialog.QueryHostButton_Click());
+    EXPECT_EQ(responder.requests, QList<QByteArray>{NodeStatusRequest()});
     EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), shownTable(reply));
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 
@@ -117,55 +119,53 @@ TEST_F(NetBiosFormTest, LoadingQueriesTheLocalHostAndShowsItsNameTable) {
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
 }
 
-TEST_F(NetBiosFormTest, OnlyTheQueriedHostsReplyWithTheRequestsIdentifierIsShown) {
-    auto r = localResponder();
-    REQUIRE_PORT_137(r);
-    Responder otherHost("127.0.0.3");
+TEST_F(NetBiosFormTest, OnlyTheFirstReplyOfTheQueriedHostWithTheRequestsIdentifierIsShown) {
+    Responder otherHost("127.0.0.3", responder.port());
     ASSERT_TRUE(otherHost.bound);
     QUdpSocket otherPort;
     ASSERT_TRUE(otherPort.bind(QHostAddress::LocalHost, 0));
 
-    const QByteArray first = NodeStatusReply({{"FIRST", 0x00, 0x0400}});
-    r->replies << first;
-    NetBiosForm dialog(shell);
-    ASSERT_TRUE(until([&] { return !dialog.form().NetBiosText->toPlainText().isEmpty(); }));
+    NetBiosForm dialog(shell, nullptr, responder.port());
     QStringList shown;
     QObject::connect(dialog.form().NetBiosText, &QPlainTextEdit::textChanged,
                      [&] { shown << dialog.form().NetBiosText->toPlainText(); });
+    // The responder stays silent; what reaches the dialog comes unasked while the query waits.
+    QCoro::Task<> query = dialog.QueryHostButton_Click();
+    ASSERT_TRUE(until([&] { return !responder.requests.isEmpty(); }));
     const quint16 port = dialog.NBWinsock().localPort();
-
     const QByteArray intruder = NodeStatusReply({{"INTRUDER", 0x00, 0x0400}});
     otherHost.socket.writeDatagram(intruder, QHostAddress::LocalHost, port);   // another host
     otherPort.writeDatagram(intruder, QHostAddress::LocalHost, port);          // another port
-    r->send(NodeStatusReply({{"INTRUDER", 0x00, 0x0400}}, {}, 0x3038), port);  // another identifier
-    // The same host's answer that follows them all is the one shown.
-    const QByteArray last = NodeStatusReply({{"LAST", 0x00, 0x0400}});
-    r->send(last, port);
-    ASSERT_TRUE(until([&] { return !shown.isEmpty(); }));
+    responder.send(NodeStatusReply({{"INTRUDER", 0x00, 0x0400}}, {}, 0x3038), port);  // another id
+    const QByteArray first = NodeStatusReply({{"FIRST", 0x00, 0x0400}});
+    responder.send(first, port);
+    // A second answer of the same host comes too late: the query has its reply.
+    responder.send(NodeStatusReply({{"SECOND", 0x00, 0x0400}}), port);
+    QCoro::waitFor(std::move(query));
     QTest::qWait(100);
-    EXPECT_EQ(shown, QStringList{shownTable(last)});
+    EXPECT_EQ(shown, QStringList{shownTable(first)});
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 
     // A query to another host: a late reply of the first host no longer counts.
     shown.clear();
     dialog.form().NetBiosHost->setText(QStringLiteral("other"));
     const QByteArray fromOther = NodeStatusReply({{"OTHER", 0x20, 0x0400}});
-    otherHost.replies << fromOther;
-    dialog.QueryHostButton_Click();
-    r->send(first, port);
-    ASSERT_TRUE(until([&] { return !shown.isEmpty(); }));
-    QTest::qWait(100);
+    QCoro::Task<> second = dialog.QueryHostButton_Click();
+    ASSERT_TRUE(until([&] { return !otherHost.requests.isEmpty(); }));
+    responder.send(first, port);
+    QTest::qWait(50);
+    otherHost.socket.writeDatagram(fromOther, QHostAddress::LocalHost, port);
+    QCoro::waitFor(std::move(second));
     EXPECT_EQ(shown, QStringList{shownTable(fromOther)});
     EXPECT_EQ(otherHost.requests, QList<QByteArray>{NodeStatusRequest()});
 }
 
 TEST_F(NetBiosFormTest, AReplyShortOfItsLayoutIsToldAndLeavesTheText) {
-    auto r = localResponder();
-    REQUIRE_PORT_137(r);
     const QByteArray good = NodeStatusReply({{"WS1", 0x00, 0x0400}});
-    r->replies << good;
-    NetBiosForm dialog(shell);
-    ASSERT_TRUE(until([&] { return !dialog.form().NetBiosText->toPlainText().isEmpty(); }));
+    responder.replies << good;
+    NetBiosForm dialog(shell, nullptr, responder.port());
+    QCoro::waitFor(dialog.QueryHostButton_Click());
+    ASSERT_EQ(dialog.form().NetBiosText->toPlainText(), shownTable(good));
 
     QByteArray claims255 = good.left(60);
     claims255[56] = char(255);
@@ -174,49 +174,42 @@ TEST_F(NetBiosFormTest, AReplyShortOfItsLayoutIsToldAndLeavesTheText) {
     const QList<QByteArray> malformed = {good.left(56), good.left(80), claims255, longData, QByteArray("\x30\x39", 2)};
     for (const QByteArray& bytes : malformed) {
         const qsizetype before = shell.prompts.messages.size();
-        r->send(bytes, dialog.NBWinsock().localPort());
-        ASSERT_TRUE(until([&] { return shell.prompts.messages.size() > before; })) << bytes.size();
+        responder.replies << bytes;
+        QCoro::waitFor(dialog.QueryHostButton_Click());
+        ASSERT_EQ(shell.prompts.messages.size(), before + 1) << bytes.size();
         EXPECT_EQ(shell.prompts.messages.last(),
                   (test::ShownMessage{QStringLiteral("Host Could Not Provide Requested Information"),
                                       MessageIcon::Information, QStringLiteral("DOD Uvazeza Vuvor")}));
         EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), shownTable(good));
     }
-    EXPECT_EQ(shell.prompts.messages.size(), malformed.size());
 }
 
 TEST_F(NetBiosFormTest, AHostThatCannotBeResolvedIsToldAndNothingIsSent) {
-    auto r = localResponder();
-    facts.host.clear();
-    NetBiosForm dialog(shell);
-    // The empty host at load is the first of these.
-    ASSERT_EQ(shell.prompts.texts(), QStringList{kTransmitError});
+    NetBiosForm dialog(shell, nullptr, responder.port());
     dialog.form().NetBiosText->setPlainText(QStringLiteral("earlier"));
-    shell.prompts.messages.clear();
     for (const char* host : {"no.such.host", "", "   "}) {
         dialog.form().NetBiosHost->setText(QString::fromLatin1(host));
-        dialog.QueryHostButton_Click();
+        QCoro::waitFor(dialog.QueryHostButton_Click());
         ASSERT_EQ(shell.prompts.messages.size(), 1) << host;
         EXPECT_EQ(shell.prompts.messages[0],
                   (test::ShownMessage{kTransmitError, MessageIcon::None, QStringLiteral("viRIREZAD")}));
         shell.prompts.messages.clear();
     }
     EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), QStringLiteral("earlier"));
-    if (r) {
-        QTest::qWait(100);
-        EXPECT_TRUE(r->requests.isEmpty());
-    }
+    QTest::qWait(100);
+    EXPECT_TRUE(responder.requests.isEmpty());
 }
 
 TEST_F(NetBiosFormTest, AHostWithoutANameServiceGivesTheSocketErrorOnce) {
+    // A port nothing listens on: the host refuses.
+    quint16 closed = 0;
     {
-        // Something of the machine's own answering on 127.0.0.1:137 would not refuse.
         QUdpSocket probe;
-        if (!probe.bind(QHostAddress::LocalHost, kNetBiosNamePort) &&
-            probe.error() == QAbstractSocket::AddressInUseError)
-            GTEST_SKIP() << "127.0.0.1:137 is in use on this machine";
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        closed = probe.localPort();
     }
-    NetBiosForm dialog(shell);
-    ASSERT_TRUE(until([&] { return !shell.prompts.messages.isEmpty(); }));
+    NetBiosForm dialog(shell, nullptr, closed);
+    QCoro::waitFor(dialog.QueryHostButton_Click());
     QTest::qWait(200);
     ASSERT_EQ(shell.prompts.messages.size(), 1);
     EXPECT_EQ(shell.prompts.messages[0],
@@ -225,27 +218,70 @@ TEST_F(NetBiosFormTest, AHostWithoutANameServiceGivesTheSocketErrorOnce) {
     EXPECT_TRUE(dialog.form().NetBiosText->toPlainText().isEmpty());
 
     // The socket still hears a reply after the refusal.
-    auto r = localResponder();
-    if (!r) return;
+    Responder late("127.0.0.1", closed);
+    ASSERT_TRUE(late.bound);
     const QByteArray reply = NodeStatusReply({{"LATE", 0x00, 0x0400}});
-    r->replies << reply;
-    dialog.QueryHostButton_Click();
-    ASSERT_TRUE(until([&] { return !dialog.form().NetBiosText->toPlainText().isEmpty(); }));
+    late.replies << reply;
+    QCoro::waitFor(dialog.QueryHostButton_Click());
     EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), shownTable(reply));
     EXPECT_EQ(shell.prompts.messages.size(), 1);
 }
 
-TEST_F(NetBiosFormTest, OpeningShowsTheDialogModallyForTheLocalHost) {
+TEST_F(NetBiosFormTest, AFloodOfRepliesLeavesTheWindowAnswering) {
+    NetBiosForm dialog(shell, nullptr, responder.port());
+    QCoro::Task<> query = dialog.QueryHostButton_Click();
+    ASSERT_TRUE(until([&] { return !responder.requests.isEmpty(); }));
+    const quint16 port = dialog.NBWinsock().localPort();
+    // Valid replies from the name service's own address and port, as fast as they go, on a
+    // thread of the test's, until the window has shown it answers.
+    const int fd = ::dup(static_cast<int>(responder.socket.socketDescriptor()));
+    std::atomic<bool> flooding{true};
+    std::atomic<int> sent{0};
+    const QByteArray valid = NodeStatusReply({{"FLOOD", 0x00, 0x0400}});
+    std::thread flood([&] {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        while (flooding.load()) {
+            ::sendto(fd, valid.constData(), static_cast<size_t>(valid.size()), MSG_DONTWAIT,
+                     reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            ++sent;
+        }
+    });
+    ASSERT_TRUE(until([&] { return sent.load() > 1000; }));
+    // A timer due now runs while the flood goes on: no handler reads on while data keeps coming.
+    bool answered = false;
+    QTimer::singleShot(0, [&] { answered = flooding.load(); });
+    const bool inTime = until([&] { return answered; });
+    flooding = false;
+    flood.join();
+    ::close(fd);
+    QCoro::waitFor(std::move(query));
+    EXPECT_TRUE(inTime);
+    EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), shownTable(valid));
+}
+
+TEST_F(NetBiosFormTest, OpeningShowsTheDialogModallyInTheBusyStateWithoutAskingFirst) {
     facts.host = QStringLiteral("other");
     QString hostShown;
+    bool busyWhileOpen = false;
     shell.onModal = [&](QDialog& dialog) {
         hostShown = static_cast<NetBiosForm&>(dialog).form().NetBiosHost->text();
+        busyWhileOpen = shell.busy();
         return int(QDialog::Accepted);
     };
-    OpenNetBiosForm(shell, nullptr);
+    QCoro::waitFor(OpenNetBiosForm(shell, nullptr));
     EXPECT_EQ(shell.dialogsShown, 1);
     EXPECT_EQ(hostShown, QStringLiteral("other"));
-    EXPECT_TRUE(resolver.forwardLookups().contains(QStringLiteral("other")));
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_EQ(shell.begins, 1);
+    EXPECT_EQ(shell.endActivities, 1);
+    EXPECT_FALSE(shell.busy());
+    // A second dialog does not open while the shell is busy (another run, or the first dialog).
+    shell.BeginActivity();
+    QCoro::waitFor(OpenNetBiosForm(shell, nullptr));
+    EXPECT_EQ(shell.dialogsShown, 1);
 }
 
 }  // namespace

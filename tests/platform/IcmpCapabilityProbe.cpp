@@ -2,6 +2,7 @@
 // raw ICMP socket the way the program does at start, then reports the capability sets of every
 // thread, whether the capability can be had again, and whether the socket answers an echo to
 // loopback. One "key value" line each.
+#include <QCoreApplication>
 #include "platform/LinuxIcmpService.h"
 #include "platform/RawIcmpSocket.h"
 
@@ -68,8 +69,13 @@ int main() {
     report("raise-again", cap_set_proc(caps) == 0 ? "raised" : "refused");
     cap_free(caps);
 
-    // The socket still serves echoes: one to loopback through a raw-only service.
+    // The socket still serves echoes: one to loopback through a raw-only service, waited for in
+    // an event loop as the window waits.
     if (raw) {
+        int argc = 1;
+        char name[] = "icmp_capability_probe";
+        char* argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
         uvv::LinuxIcmpService service(uvv::LinuxIcmpService::SocketKind::Raw, raw);
         std::unique_ptr<uvv::EchoHandle> handle = service.open();
         uvv::EchoReply reply;
@@ -77,7 +83,8 @@ int main() {
         uvv::EchoRequestOptions options;
         options.Ttl = 64;
         if (handle)
-            handle->send(::inet_addr("127.0.0.1"), QByteArrayLiteral("PROBE"), options, reply, 405, 2000);
+            reply = *QCoro::waitFor(
+                handle->send(::inet_addr("127.0.0.1"), QByteArrayLiteral("PROBE"), options, 405, 2000, nullptr));
         std::printf("echo %d %d\n", int(reply.Status), int(reply.DataSize));
     }
     return 0;

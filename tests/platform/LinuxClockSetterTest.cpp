@@ -3,7 +3,7 @@
 // never changed: the service is the test's object, and the system call runs without the right.
 
 #include "platform/LinuxClockSetter.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -62,7 +62,8 @@ protected:
         const QDBusConnection client =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("clock-client"));
         LinuxClockSetter setter(client, name, false);
-        return runBlocking([&] { return setter.setSystemTimeUtc(when); });
+        return *QCoro::waitFor(
+            RunOffThread([&setter, when] { return setter.setSystemTimeUtc(when); }, nullptr));
     }
 
     FakeTimeDate fake;

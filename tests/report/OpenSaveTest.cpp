@@ -60,7 +60,7 @@ TEST(OpenSaveTest, SaveDialogIsAskedWhatThePropertiesSayAndTheChoiceComesBack) {
     d.SetFilter(QStringLiteral("Text Files (*.txt)|*.txt"));
     d.SetDefaultExt(QStringLiteral("txt"));
     d.Setflags(2);
-    ASSERT_FALSE(d.ShowSave());
+    ASSERT_FALSE(QCoro::waitFor(d.ShowSave()));
 
     ASSERT_EQ(dialogs.requests.size(), 1);
     const FileDialogRequest& r = dialogs.requests.first();
@@ -79,7 +79,7 @@ TEST(OpenSaveTest, SaveDialogIsAskedWhatThePropertiesSayAndTheChoiceComesBack) {
 
     // Without option 2 the dialog does not ask before overwriting.
     d.Setflags(0);
-    d.ShowOpen();
+    QCoro::waitFor(d.ShowOpen());
     EXPECT_FALSE(dialogs.requests.last().save);
     EXPECT_FALSE(dialogs.requests.last().confirmOverwrite);
 }
@@ -88,11 +88,11 @@ TEST(OpenSaveTest, CancelKeepsThePropertiesAndRaisesOnlyWhenAsked) {
     RecordingFileDialogs dialogs;
     clsOpenSave d(&dialogs);
     d.SetFileName(QStringLiteral("before.txt"));
-    EXPECT_FALSE(d.ShowSave());
+    EXPECT_FALSE(QCoro::waitFor(d.ShowSave()));
     EXPECT_EQ(d.FileName(), QStringLiteral("before.txt"));
 
     d.SetCancelError(true);
-    const OpenSaveError error = d.ShowSave();
+    const OpenSaveError error = QCoro::waitFor(d.ShowSave());
     EXPECT_EQ(error.number, kCancelErrorNumber);
     EXPECT_EQ(error.source, QStringLiteral("Run-time error"));
     EXPECT_EQ(error.description, QStringLiteral("Cancel was selected"));
@@ -104,7 +104,7 @@ TEST(OpenSaveTest, FileNameLongerThanTheBufferFailsBeforeTheDialog) {
     clsOpenSave d(&dialogs);
     d.SetMaxFileSize(8);
     d.SetFileName(QStringLiteral("far-too-long.txt"));
-    EXPECT_TRUE(d.ShowSave());
+    EXPECT_TRUE(QCoro::waitFor(d.ShowSave()));
     EXPECT_TRUE(dialogs.requests.isEmpty());
 }
 

@@ -82,7 +82,7 @@ TEST_F(ReportWriterTest, TimeKeepsItsSecondsInLocalesWhoseShortFormDropsThem) {
 }
 
 TEST_F(ReportWriterTest, DialogIsSetForTextReportsInAWritableFolder) {
-    SaveToFile_Click(shell, openSave, nullptr, kNow);
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, std::nullopt, kNow));
     ASSERT_EQ(dialogs.requests.size(), 1);
     const FileDialogRequest& r = dialogs.requests.first();
     EXPECT_EQ(r.title, QStringLiteral("Save File As..."));
@@ -96,7 +96,7 @@ TEST_F(ReportWriterTest, DialogIsSetForTextReportsInAWritableFolder) {
 
 TEST_F(ReportWriterTest, CancelWritesNothingAndSaysSo) {
     dialogs.choices.push_back(QString());
-    SaveToFile_Click(shell, openSave, nullptr, kNow);
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, std::nullopt, kNow));
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Information NOT Saved To File."));
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
@@ -110,7 +110,7 @@ TEST_F(ReportWriterTest, SavedFileIsUtf8AndTheMessageNamesItAsSaved) {
                             {QStringLiteral("Whois Server: whois.example"),
                              QStringLiteral("Whois Domain: bücher.example")},
                             QStringLiteral("Domain: bücher\r\nStatus: ok\r\n")};
-    SaveToFile_Click(shell, openSave, &report, kNow);
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, report, kNow));
 
     const QByteArray bytes = read(path);
     EXPECT_TRUE(bytes.contains(QStringLiteral("Whois Domain: bücher.example\r\n\r\n"
@@ -141,7 +141,7 @@ const PageReport kPing{QStringLiteral("ping.txt"), QStringLiteral("Output From t
 
 TEST_F(ReportWriterTest, FolderThatDoesNotExistGivesTheErrorBox) {
     dialogs.choices.push_back(dir.filePath(QStringLiteral("missing/ping.txt")));
-    SaveToFile_Click(shell, openSave, &kPing, kNow);
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, kPing, kNow));
     expectFailureBox(shell, QStringLiteral("No such file or directory"));
 }
 
@@ -181,7 +181,7 @@ TEST_F(TmpfsReportTest, FullFileSystemKeepsTheEarlierReport) {
         }
     }
     dialogs.choices.push_back(path);
-    SaveToFile_Click(shell, openSave, &kPing, kNow);
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, kPing, kNow));
     expectFailureBox(shell, QStringLiteral("No space left on device"));
     EXPECT_EQ(read(path), QByteArray("the earlier report\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary file left
@@ -193,7 +193,7 @@ TEST_F(TmpfsReportTest, ReadOnlyFileSystemGivesTheErrorBox) {
               "size=64k") != 0)
         GTEST_SKIP() << "needs root and mount namespaces";
     dialogs.choices.push_back(dir.filePath(QStringLiteral("ping.txt")));
-    SaveToFile_Click(shell, openSave, &kPing, kNow);
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, kPing, kNow));
     expectFailureBox(shell, QStringLiteral("Read-only file system"));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 
 #include <QDialog>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ namespace uvv::test {
 class FakeShell : public Shell {
 public:
     FakeShell() { platform_.prompts = &prompts; }
+    // A look-up a run left behind finishes before the fakes it calls go.
+    ~FakeShell() override { lookupThreads().waitForDone(30000); }
 
     void SetStatusText(const QString& text) override {
         statusTexts.append(text);
@@ -29,27 +32,36 @@ public:
         state_.Busy = true;
         state_.Idle = false;
     }
-    void ActivityTick() override {
+    // A tick does not pause: a run on this shell goes on at once, unless a step of its own
+    // waits.
+    QCoro::Task<> ActivityTick() override {
         ++ticks;
         state_.Busy = true;
         state_.Idle = false;
         if (onTick) onTick(ticks);
+        co_return;
     }
-    void EndActivity() override {
+    QCoro::Task<> EndActivity() override {
         ++endActivities;
         state_.Idle = true;
         state_.Busy = false;
+        co_return;
     }
     void SelectCurrentButton() override {}
     // No dialog is ever shown: `onModal` may act on it and give the result, else it is rejected.
-    int runModal(QDialog& dialog) override {
+    QCoro::Task<int> runModal(QDialog& dialog) override {
         ++dialogsShown;
-        return onModal ? onModal(dialog) : int(QDialog::Rejected);
+        co_return onModal ? onModal(dialog) : int(QDialog::Rejected);
     }
     ShellState& state() override { return state_; }
     Platform& platform() override { return platform_; }
 
     QString lastStatus() const { return statusTexts.isEmpty() ? QString() : statusTexts.last(); }
+    // Waits, with the event loop running, until every operation started through launch() (a
+    // click's run, say) has ended, at most `timeoutMs`; false when one still runs.
+    bool settle(int timeoutMs = 60000) {
+        return QTest::qWaitFor([this] { return operations().inFlight() == 0; }, timeoutMs);
+    }
 
     RecordingPrompts prompts;
     QStringList statusTexts;

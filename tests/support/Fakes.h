@@ -2,9 +2,14 @@
 
 // Recording and table-driven stand-ins for the platform seams, shared by the tests.
 
+#include "QtPrinters.h"
+
 #include "platform/NameResolver.h"
 #include "platform/ClockSetter.h"
 #include "platform/Prompts.h"
+#include "shell/waits/StopSignal.h"
+#include "shell/waits/Waits.h"
+#include "shell/waits/Wakeup.h"
 
 #include <QList>
 #include <QMap>
@@ -48,23 +53,34 @@ struct ShownInput {
 // queue is empty).
 class RecordingPrompts : public Prompts {
 public:
-    void message(const QString& text, MessageIcon icon, const QString& caption) override {
+    QCoro::Task<> message(QString text, MessageIcon icon, QString caption) override {
         messages.append({text, icon, caption});
+        if (holdUntilClose) {
+            // The box stays open until the window closes.
+            ++boxesOpen;
+            Wakeup closed(holdUntilClose, EndsOn::Close);
+            co_await closed;
+            --boxesOpen;
+        }
     }
-    bool askYesNo(const QString& text, MessageIcon icon, const QString& caption) override {
+    QCoro::Task<bool> askYesNo(QString text, MessageIcon icon, QString caption) override {
         questions.append({text, icon, caption});
-        if (answers.empty()) return false;
+        if (answers.empty()) co_return false;
         const bool a = answers.front();
         answers.pop_front();
-        return a;
+        co_return a;
     }
-    QString inputText(const QString& title, const QString& prompt, QPoint offsetTwips) override {
+    QCoro::Task<QString> inputText(QString title, QString prompt, QPoint offsetTwips) override {
         inputs.append({title, prompt, offsetTwips});
-        if (inputAnswers.empty()) return QString();
+        if (inputAnswers.empty()) co_return QString();
         const QString a = inputAnswers.front();
         inputAnswers.pop_front();
-        return a;
+        co_return a;
     }
+
+    // Set, every message box stays open until this signal's close; boxesOpen counts them.
+    const StopSignal* holdUntilClose = nullptr;
+    int boxesOpen = 0;
 
     // The texts of the message boxes, in order.
     QStringList texts() const {
@@ -86,13 +102,13 @@ public:
 // records what each dialog was asked to show.
 class RecordingFileDialogs : public FileDialogs {
 public:
-    std::optional<FileDialogChoice> choose(const FileDialogRequest& request) override {
+    QCoro::Task<std::optional<FileDialogChoice>> choose(FileDialogRequest request) override {
         requests.append(request);
-        if (choices.empty()) return std::nullopt;
+        if (choices.empty()) co_return std::nullopt;
         const QString path = choices.front();
         choices.pop_front();
-        if (path.isEmpty()) return std::nullopt;
-        return FileDialogChoice{path, request.filterIndex};
+        if (path.isEmpty()) co_return std::nullopt;
+        co_return FileDialogChoice{path, request.filterIndex};
     }
     QList<FileDialogRequest> requests;
     std::deque<QString> choices;
@@ -129,6 +145,9 @@ public:
 // runs.
 class TableNameResolver : public NameResolver {
 public:
+    // A look-up still running on its thread finishes before the tables go.
+    ~TableNameResolver() override { lookupThreads().waitForDone(30000); }
+
     // A name with several addresses: the resolver answers with the first one.
     void addHost(const QString& name, const QList<Ipv4Bytes>& addresses) {
         QMutexLocker lock(&mutex_);

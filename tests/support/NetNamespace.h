@@ -4,6 +4,8 @@
 // namespaces (unique names per process), veth links with addresses in 198.18.0.0/15, routes and
 // helper processes, and removes all of it when it is destroyed, also when a test fails.
 
+#include <QEventLoop>
+
 #include <sys/types.h>
 
 #include <exception>
@@ -25,6 +27,12 @@ struct CommandResult {
 
 // Runs a command line through /bin/sh.
 CommandResult runCommand(const std::string& command);
+
+// Gives the calling thread Qt's event dispatcher, so that the sockets and timers of a coroutine
+// started there work (QCoro::waitFor runs its loop only once the coroutine has begun).
+struct ThreadEvents {
+    ThreadEvents() { QEventLoop{}; }
+};
 
 // One network namespace, deleted with the object.
 class NetNamespace {
@@ -60,6 +68,7 @@ public:
             std::thread worker([&] {
                 try {
                     enterOnThisThread();
+                    const ThreadEvents events;
                     work();
                 } catch (...) {
                     error = std::current_exception();
@@ -72,6 +81,7 @@ public:
             std::thread worker([&] {
                 try {
                     enterOnThisThread();
+                    const ThreadEvents events;
                     result.emplace(work());
                 } catch (...) {
                     error = std::current_exception();

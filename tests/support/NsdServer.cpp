@@ -1,4 +1,5 @@
 #include "NsdServer.h"
+#include "NetNamespace.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -42,6 +43,7 @@ bool runInNetns(const QString& netns, const std::function<void()>& call) {
             if (rc != 0) return;
         }
         entered = true;
+        const ThreadEvents events;
         call();
     });
     worker.join();
@@ -149,7 +151,7 @@ bool NsdServer::waitUntilAnswering() {
             resolver.ServerAddress = server;
             resolver.ServerPort = options_.port;
             resolver.Timeout = 250;
-            const auto response = resolver.Query(name, 6, 1);
+            const auto response = QCoro::waitFor(resolver.Query(name, 6, 1));
             answered = response && response->Rcode == 0 && response->Answers.Count() == 1;
         });
         if (answered) return true;

@@ -21,7 +21,7 @@ inline void ScanPorts(WindowHarness& w, bool remote, const QString& host, const 
     w.find<QLineEdit>(QStringLiteral("ScanBeginPort"))->setText(first);
     w.find<QLineEdit>(QStringLiteral("ScanEndPort"))->setText(last);
     w.find<QLineEdit>(QStringLiteral("PScanMS"))->setText(wait);
-    w.find<QPushButton>(QStringLiteral("ScanPortsButton"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("ScanPortsButton")));
 }
 
 }  // namespace uvv::test

@@ -8,6 +8,7 @@
 #include "icmp/ScriptedIcmpService.h"
 #include "app/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QTemporaryDir>
 
@@ -19,9 +20,15 @@ namespace uvv::test {
 
 class WindowHarness {
 public:
+    // How the window's own dialogs (host lists, About, NetBIOS, DNS details) are shown: recorded
+    // and answered at once through `onModal`, or really opened modal to the window (they stay
+    // open until the test or the window's close ends them).
+    enum class Dialogs { Recorded, Opened };
+
     // `settingsFile` empty: a fresh store in a temporary folder.
     explicit WindowHarness(QString settingsFile = QString(),
-                           std::function<std::unique_ptr<DnsResolver>()> makeDnsResolver = {});
+                           std::function<std::unique_ptr<DnsResolver>()> makeDnsResolver = {},
+                           Dialogs dialogs = Dialogs::Recorded);
     ~WindowHarness();
 
     VADIDArod& window() { return *window_; }
@@ -33,6 +40,14 @@ public:
     void start();
     // Closes the window as the close box would.
     void close();
+    // Waits, with the event loop running, until every run and handler the window started has
+    // ended (at most `timeoutMs`); false when one still runs.
+    bool settle(int timeoutMs = 60000);
+    // Clicks the tool-bar button of `index` and waits until what it started (the Localhost
+    // page's report) has ended.
+    void selectTool(int index);
+    // Clicks the button and waits until what it started has ended.
+    bool clickAndSettle(QAbstractButton* button, int timeoutMs = 60000);
 
     RecordingPrompts prompts;
     RecordingDocumentOpener documents;
@@ -48,10 +63,12 @@ public:
     QStringList modalTitles;
     std::function<int(QDialog&)> onModal;
     int endProcessCalls = 0;
+    int quitCalls = 0;
 
 private:
     QTemporaryDir dir_;
     std::function<std::unique_ptr<DnsResolver>()> makeDnsResolver_;
+    Dialogs dialogs_;
     std::unique_ptr<VADIDArod> window_;
 };
 

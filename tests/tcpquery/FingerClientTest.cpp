@@ -91,6 +91,11 @@ private:
 
 const uint32_t kLoopback = htonl(INADDR_LOOPBACK);
 
+// The text of one exchange, waited for in an event loop as the page waits for it.
+QString fingerText(uint32_t address, uint16_t port, const QString& user, FingerLimits limits = {}) {
+    return QCoro::waitFor(FingerExchange(address, port, user, limits, nullptr)).text;
+}
+
 TEST(FingerClientTest, SendsTheUserAndReadsTheWholeReply) {
     std::string seen;
     const std::string reply(45, 'x');
@@ -100,7 +105,7 @@ TEST(FingerClientTest, SendsTheUserAndReadsTheWholeReply) {
             ::send(c, "Login: alice\n", 13, 0);
             ::send(c, reply.data(), reply.size(), 0);
         });
-        EXPECT_EQ(FingerExchange(kLoopback, server.port(), QStringLiteral("alice")),
+        EXPECT_EQ(fingerText(kLoopback, server.port(), QStringLiteral("alice")),
                   QStringLiteral("Login: alice\r\n") + QString::fromStdString(reply));
     }
     EXPECT_EQ(seen, "alice\r\n");
@@ -120,7 +125,7 @@ TEST(FingerClientTest, FailuresEndInTheirOwnWords) {
         ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
         ::close(c);
     }
-    EXPECT_EQ(FingerExchange(kLoopback, freePort, QStringLiteral("alice")),
+    EXPECT_EQ(fingerText(kLoopback, freePort, QStringLiteral("alice")),
               QStringLiteral("Cannot Connect to Finger Server.\r\nConnection refused."));
 
     // A server that accepts and stays silent ends the reply after the silence limit.
@@ -131,8 +136,25 @@ TEST(FingerClientTest, FailuresEndInTheirOwnWords) {
         });
         FingerLimits limits;
         limits.silenceMs = 200;
-        EXPECT_EQ(FingerExchange(kLoopback, silent.port(), QStringLiteral("bob"), limits),
+        EXPECT_EQ(fingerText(kLoopback, silent.port(), QStringLiteral("bob"), limits),
                   QStringLiteral("\r\nNo Reply From The Finger Server For 0.2 Seconds."));
+    }
+
+    // A server that sends a byte now and then is ended by the limit on the whole exchange.
+    {
+        Listener trickle([](int c, const std::string&) {
+            for (int i = 0; i < 40; ++i) {
+                if (::send(c, ".", 1, MSG_NOSIGNAL) < 0) break;
+                ::usleep(50000);
+            }
+        });
+        FingerLimits limits;
+        limits.totalMs = 400;
+        const QString text = fingerText(kLoopback, trickle.port(), QStringLiteral("eve"), limits);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("..."))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\r\nNo Complete Reply From The Finger Server Within 0.4 Seconds.")))
+            << text.toStdString();
     }
 
     // A reset after part of the reply keeps the part and names the reset.
@@ -143,7 +165,7 @@ TEST(FingerClientTest, FailuresEndInTheirOwnWords) {
             linger hard{1, 0};
             ::setsockopt(c, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
         });
-        EXPECT_EQ(FingerExchange(kLoopback, resetting.port(), QStringLiteral("carol")),
+        EXPECT_EQ(fingerText(kLoopback, resetting.port(), QStringLiteral("carol")),
                   QStringLiteral("partial\r\nConnection reset by peer."));
     }
 
@@ -156,7 +178,7 @@ TEST(FingerClientTest, FailuresEndInTheirOwnWords) {
         });
         FingerLimits limits;
         limits.maxReplyBytes = 100000;
-        const QString text = FingerExchange(kLoopback, flood.port(), QStringLiteral("dave"), limits);
+        const QString text = fingerText(kLoopback, flood.port(), QStringLiteral("dave"), limits);
         EXPECT_EQ(text.left(100000), QString(100000, u'y'));
         EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nReply Cut After 100000 Bytes."))) << text.right(60).toStdString();
     }

@@ -6,6 +6,7 @@
 #include "WindowHarness.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -184,6 +185,32 @@ TEST_F(PortScannerPageTest, StopEndsTheScanAfterTheCurrentPort) {
     ASSERT_EQ(r.size(), 10u);
     EXPECT_EQ(r[9], (std::vector<QString>{n(base + 9), QStringLiteral("Closed"), QStringLiteral("None")}));
     EXPECT_EQ(status(), QStringLiteral("Finshed. 10 Ports Scanned, 0 Port(s) Open"));
+}
+
+TEST_F(PortScannerPageTest, AFallBackFetchThatTricklesEndsWithinItsTime) {
+    const quint16 base = freeRun(1);
+    ASSERT_NE(base, 0);
+    // Says nothing to the scan; to the HTTP request it sends a byte every 200 ms for ever, so
+    // only a limit on the whole fetch ends it.
+    Listener trickle(base, [](QTcpSocket* s) {
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            if (!s->readAll().startsWith("GET / HTTP/1.1\r\n")) return;
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+            auto* timer = new QTimer(s);
+            QObject::connect(timer, &QTimer::timeout, s, [s] { s->write("t"); });
+            timer->start(200);
+        });
+    });
+    ASSERT_TRUE(trickle.listening);
+    QElapsedTimer clock;
+    clock.start();
+    scan(true, QStringLiteral("127.0.0.1"), n(base), n(base), QStringLiteral(".3"));
+    // The wait, then the fetch's second at most; far below the hours the trickle would last.
+    EXPECT_LT(clock.elapsed(), 20000);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0][1], QStringLiteral("Open"));
+    EXPECT_TRUE(rows()[0][2].startsWith(QStringLiteral("t"))) << rows()[0][2].toStdString();
+    EXPECT_EQ(trickle.connections, 2);
 }
 
 TEST_F(PortScannerPageTest, BadInputEndsInAClearState) {

@@ -8,6 +8,8 @@ namespace uvv {
 // for; a failure without a fitting socket number gets the nearest one.
 namespace DnsError {
 constexpr std::int32_t Success = 0;
+// A stop (the window's close) ended the wait: the interrupted call's number.
+constexpr std::int32_t Stopped = 10004;
 // The name or the type and class codes cannot be put into a query (empty label, label over 63
 // octets, name over 255 octets, code outside 0..65535).
 constexpr std::int32_t InvalidArgument = 10022;

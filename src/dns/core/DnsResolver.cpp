@@ -4,6 +4,7 @@
 #include "DnsWire.h"
 #include "net/errors/SocketErrors.h"
 #include "platform/ResolverConfig.h"
+#include "shell/waits/Waits.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 // UDP sends per query; the time-out is shared evenly between them.
 constexpr int kUdpAttempts = 3;
 constexpr int kMaxMessage = 65535;
+// Messages read per wake-up at most.
+constexpr int kReadsPerWake = 64;
 
 // The socket code of a system error, limited to the codes the DNS page has texts for (and the
 // few it reports by number); any other failure of the network layer reads as the network down.
@@ -62,23 +64,25 @@ private:
 };
 
 // Milliseconds from now until `until`, rounded up so that a wait never ends just before it.
-int millisecondsUntil(Clock::time_point until) {
+std::chrono::milliseconds millisecondsUntil(Clock::time_point until) {
     const auto left = until - Clock::now();
-    if (left <= Clock::duration::zero()) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    if (left <= Clock::duration::zero()) return std::chrono::milliseconds(0);
+    return std::chrono::ceil<std::chrono::milliseconds>(left);
 }
 
-// Waits for `events` on the socket until the deadline: 1 ready, 0 timed out, -1 error (errno).
-int waitFor(int fd, short events, Clock::time_point deadline) {
-    for (;;) {
-        const int wait = millisecondsUntil(deadline);
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, wait);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n > 0) return 1;
-        if (Clock::now() >= deadline) return 0;
+// How a wait for a socket ended.
+enum class Ready { Yes, TimedOut, Stopped };
+
+// Waits, with the window answering, until the socket can be read (or written) or the deadline.
+QCoro::Task<Ready> socketReady(int fd, QSocketNotifier::Type type, Clock::time_point deadline,
+                           const StopSignal* stop) {
+    const WaitEnd end = co_await WaitForDescriptor(fd, type, millisecondsUntil(deadline), stop);
+    switch (end) {
+    case WaitEnd::Ready: co_return Ready::Yes;
+    case WaitEnd::TimedOut: co_return Ready::TimedOut;
+    case WaitEnd::Stopped: break;
     }
+    co_return Ready::Stopped;
 }
 
 sockaddr_in serverAddress(DnsAddress address, std::uint16_t port) {
@@ -89,16 +93,22 @@ sockaddr_in serverAddress(DnsAddress address, std::uint16_t port) {
     return to;
 }
 
+// The code of a wait that did not find the socket ready.
+std::int32_t notReady(Ready ready) {
+    return ready == Ready::Stopped ? DnsError::Stopped : DnsError::TimedOut;
+}
+
 // Sends the query over UDP, again after each share of the time-out, and takes the first reply to
 // it. A refusal (ICMP port unreachable) does not end the wait: the server may come up, or the
 // refusal may belong to an earlier send, so the next attempt goes out on schedule. When the time
 // runs out after a refusal and no answer, the query was refused rather than left unanswered.
-std::int32_t exchangeUdp(const sockaddr_in& to, const QByteArray& query, Clock::time_point start,
-                         Clock::time_point deadline, QByteArray* reply, bool* truncated) {
+QCoro::Task<std::int32_t> exchangeUdp(sockaddr_in to, QByteArray query, Clock::time_point start,
+                                      Clock::time_point deadline, QByteArray* reply,
+                                      bool* truncated, const StopSignal* stop) {
     Socket s(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (s.fd() < 0) return errnoToDnsError(errno);
+    if (s.fd() < 0) co_return errnoToDnsError(errno);
     if (::connect(s.fd(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
-        return errnoToDnsError(errno);
+        co_return errnoToDnsError(errno);
 
     const auto interval = (deadline - start) / kUdpAttempts;
     int sent = 0;
@@ -107,49 +117,66 @@ std::int32_t exchangeUdp(const sockaddr_in& to, const QByteArray& query, Clock::
     QByteArray buffer(kMaxMessage, Qt::Uninitialized);
     for (;;) {
         const auto now = Clock::now();
-        if (now >= deadline) return refused ? DnsError::ConnectionRefused : DnsError::TimedOut;
+        if (now >= deadline) co_return refused ? DnsError::ConnectionRefused : DnsError::TimedOut;
         if (sent < kUdpAttempts && now >= nextSend) {
             if (::send(s.fd(), query.constData(), static_cast<size_t>(query.size()), 0) < 0) {
                 if (errno == ECONNREFUSED) refused = true;
-                else if (errno != EAGAIN && errno != EINTR) return errnoToDnsError(errno);
+                else if (errno != EAGAIN && errno != EINTR) co_return errnoToDnsError(errno);
             }
             ++sent;
             nextSend = now + interval;
         }
+        // What is queued is read before the next wait, a bounded number of messages at a time,
+        // so that a flood of foreign replies leaves the window answering.
+        bool queued = true;
+        for (int n = 0; n < kReadsPerWake && queued; ++n) {
+            const ssize_t got =
+                ::recv(s.fd(), buffer.data(), static_cast<size_t>(buffer.size()), MSG_DONTWAIT);
+            if (got < 0) {
+                // Reading a refusal clears it; the loop then waits for the next send or the
+                // deadline.
+                if (errno == ECONNREFUSED) refused = true;
+                else if (errno == EAGAIN || errno == EWOULDBLOCK) queued = false;
+                else if (errno != EINTR) co_return errnoToDnsError(errno);
+                continue;
+            }
+            const QByteArray message = buffer.left(got);
+            switch (MatchDnsReply(query, message)) {
+            case ReplyMatch::Foreign: continue;
+            case ReplyMatch::Malformed: co_return DnsError::MalformedReply;
+            case ReplyMatch::Truncated: *truncated = true; [[fallthrough]];
+            case ReplyMatch::Answer: *reply = message; co_return DnsError::Success;
+            }
+        }
         const auto waitUntil = sent < kUdpAttempts ? std::min(nextSend, deadline) : deadline;
-        const int ready = waitFor(s.fd(), POLLIN, waitUntil);
-        if (ready < 0) return errnoToDnsError(errno);
-        if (ready == 0) continue;
-        const ssize_t n = ::recv(s.fd(), buffer.data(), static_cast<size_t>(buffer.size()), 0);
-        if (n < 0) {
-            // Reading a refusal clears it; the loop then waits for the next send or the deadline.
-            if (errno == ECONNREFUSED) refused = true;
-            if (errno == ECONNREFUSED || errno == EAGAIN || errno == EINTR) continue;
-            return errnoToDnsError(errno);
+        if (queued) {
+            // More is queued: read on once the window has had its turn.
+            Wakeup turn(stop);
+            turn.setDeadline(std::chrono::milliseconds(0));
+            const WaitEnd end = co_await turn;
+            if (end == WaitEnd::Stopped) co_return DnsError::Stopped;
+            continue;
         }
-        const QByteArray message = buffer.left(n);
-        switch (MatchDnsReply(query, message)) {
-        case ReplyMatch::Foreign: continue;
-        case ReplyMatch::Malformed: return DnsError::MalformedReply;
-        case ReplyMatch::Truncated: *truncated = true; [[fallthrough]];
-        case ReplyMatch::Answer: *reply = message; return DnsError::Success;
-        }
+        const Ready ready = co_await socketReady(s.fd(), QSocketNotifier::Read, waitUntil, stop);
+        if (ready == Ready::Stopped) co_return DnsError::Stopped;
     }
 }
 
-std::int32_t connectTcp(int fd, const sockaddr_in& to, Clock::time_point deadline) {
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) return 0;
-    if (errno != EINPROGRESS) return errnoToDnsError(errno);
-    const int ready = waitFor(fd, POLLOUT, deadline);
-    if (ready < 0) return errnoToDnsError(errno);
-    if (ready == 0) return DnsError::TimedOut;
+QCoro::Task<std::int32_t> connectTcp(int fd, sockaddr_in to, Clock::time_point deadline,
+                                     const StopSignal* stop) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) co_return 0;
+    if (errno != EINPROGRESS) co_return errnoToDnsError(errno);
+    const Ready ready = co_await socketReady(fd, QSocketNotifier::Write, deadline, stop);
+    if (ready != Ready::Yes) co_return notReady(ready);
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errnoToDnsError(errno);
-    return error == 0 ? 0 : errnoToDnsError(error);
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        co_return errnoToDnsError(errno);
+    co_return error == 0 ? 0 : errnoToDnsError(error);
 }
 
-std::int32_t sendAll(int fd, const QByteArray& data, Clock::time_point deadline) {
+QCoro::Task<std::int32_t> sendAll(int fd, QByteArray data, Clock::time_point deadline,
+                                  const StopSignal* stop) {
     qsizetype done = 0;
     while (done < data.size()) {
         const ssize_t n = ::send(fd, data.constData() + done, static_cast<size_t>(data.size() - done),
@@ -158,18 +185,17 @@ std::int32_t sendAll(int fd, const QByteArray& data, Clock::time_point deadline)
             done += n;
             continue;
         }
-        if (errno != EAGAIN && errno != EINTR) return errnoToDnsError(errno);
-        const int ready = waitFor(fd, POLLOUT, deadline);
-        if (ready < 0) return errnoToDnsError(errno);
-        if (ready == 0) return DnsError::TimedOut;
+        if (errno != EAGAIN && errno != EINTR) co_return errnoToDnsError(errno);
+        const Ready ready = co_await socketReady(fd, QSocketNotifier::Write, deadline, stop);
+        if (ready != Ready::Yes) co_return notReady(ready);
     }
-    return 0;
+    co_return 0;
 }
 
 // Reads exactly `count` bytes. A connection closed before the first byte is a reset; one closed
 // part-way through a message leaves a message cut short.
-std::int32_t receiveExactly(int fd, qsizetype count, Clock::time_point deadline, bool anyBefore,
-                            QByteArray* out) {
+QCoro::Task<std::int32_t> receiveExactly(int fd, qsizetype count, Clock::time_point deadline,
+                                         bool anyBefore, QByteArray* out, const StopSignal* stop) {
     out->resize(count);
     qsizetype done = 0;
     while (done < count) {
@@ -179,37 +205,42 @@ std::int32_t receiveExactly(int fd, qsizetype count, Clock::time_point deadline,
             continue;
         }
         if (n == 0)
-            return anyBefore || done > 0 ? DnsError::MalformedReply : DnsError::ConnectionReset;
-        if (errno != EAGAIN && errno != EINTR) return errnoToDnsError(errno);
-        const int ready = waitFor(fd, POLLIN, deadline);
-        if (ready < 0) return errnoToDnsError(errno);
-        if (ready == 0) return DnsError::TimedOut;
+            co_return anyBefore || done > 0 ? DnsError::MalformedReply : DnsError::ConnectionReset;
+        if (errno != EAGAIN && errno != EINTR) co_return errnoToDnsError(errno);
+        const Ready ready = co_await socketReady(fd, QSocketNotifier::Read, deadline, stop);
+        if (ready != Ready::Yes) co_return notReady(ready);
     }
-    return 0;
+    co_return 0;
 }
 
 // Asks again over TCP, each message preceded by its two-byte length.
-std::int32_t exchangeTcp(const sockaddr_in& to, const QByteArray& query, Clock::time_point deadline,
-                         QByteArray* reply) {
+QCoro::Task<std::int32_t> exchangeTcp(sockaddr_in to, QByteArray query, Clock::time_point deadline,
+                                      QByteArray* reply, const StopSignal* stop) {
     Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (s.fd() < 0) return errnoToDnsError(errno);
-    if (const std::int32_t e = connectTcp(s.fd(), to, deadline)) return e;
+    if (s.fd() < 0) co_return errnoToDnsError(errno);
+    const std::int32_t connected = co_await connectTcp(s.fd(), to, deadline, stop);
+    if (connected != 0) co_return connected;
     QByteArray framed;
     framed.append(static_cast<char>((query.size() >> 8) & 0xFF));
     framed.append(static_cast<char>(query.size() & 0xFF));
     framed.append(query);
-    if (const std::int32_t e = sendAll(s.fd(), framed, deadline)) return e;
+    const std::int32_t sent = co_await sendAll(s.fd(), framed, deadline, stop);
+    if (sent != 0) co_return sent;
     QByteArray lengthBytes;
-    if (const std::int32_t e = receiveExactly(s.fd(), 2, deadline, false, &lengthBytes)) return e;
+    const std::int32_t lengthRead =
+        co_await receiveExactly(s.fd(), 2, deadline, false, &lengthBytes, stop);
+    if (lengthRead != 0) co_return lengthRead;
     const qsizetype length = (static_cast<std::uint8_t>(lengthBytes[0]) << 8) |
                              static_cast<std::uint8_t>(lengthBytes[1]);
     QByteArray message;
-    if (const std::int32_t e = receiveExactly(s.fd(), length, deadline, true, &message)) return e;
+    const std::int32_t messageRead =
+        co_await receiveExactly(s.fd(), length, deadline, true, &message, stop);
+    if (messageRead != 0) co_return messageRead;
     const ReplyMatch match = MatchDnsReply(query, message);
     if (match != ReplyMatch::Answer && match != ReplyMatch::Truncated)
-        return DnsError::MalformedReply;
+        co_return DnsError::MalformedReply;
     *reply = message;
-    return 0;
+    co_return 0;
 }
 
 }  // namespace
@@ -219,32 +250,33 @@ const DnsRecord* DnsRecordList::Item(int index) const {
     return &records_[static_cast<std::size_t>(index - 1)];
 }
 
-std::shared_ptr<const DnsResponse> DnsResolver::Query(const QString& name, int type, int cls) {
+QCoro::Task<std::shared_ptr<const DnsResponse>> DnsResolver::Query(QString name, int type, int cls,
+                                                                   const StopSignal* stop) {
     const auto start = Clock::now();
     const auto deadline = start + std::chrono::milliseconds(std::max(Timeout, 0));
     LastError = 0;
     if (ServerAddress == 0) {
         LastError = DnsError::AddressNotAvailable;
-        return nullptr;
+        co_return std::shared_ptr<const DnsResponse>();
     }
     QByteArray query;
     const auto id = static_cast<std::uint16_t>(QRandomGenerator::system()->bounded(0x10000));
     if (const std::int32_t e = EncodeDnsQuery(name, type, cls, id, &query)) {
         LastError = e;
-        return nullptr;
+        co_return std::shared_ptr<const DnsResponse>();
     }
     const sockaddr_in to = serverAddress(ServerAddress, ServerPort);
     QByteArray reply;
     bool truncated = false;
-    std::int32_t error = exchangeUdp(to, query, start, deadline, &reply, &truncated);
-    if (error == 0 && truncated) error = exchangeTcp(to, query, deadline, &reply);
+    std::int32_t error = co_await exchangeUdp(to, query, start, deadline, &reply, &truncated, stop);
+    if (error == 0 && truncated) error = co_await exchangeTcp(to, query, deadline, &reply, stop);
     if (error == 0) {
         auto response = std::make_shared<DnsResponse>();
         error = DecodeDnsReply(reply, response.get());
-        if (error == 0) return response;
+        if (error == 0) co_return response;
     }
     LastError = error;
-    return nullptr;
+    co_return std::shared_ptr<const DnsResponse>();
 }
 
 QList<DnsAddress> DnsResolver::SystemServers() {

@@ -9,7 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include <qcoro/qcorotask.h>
+
 namespace uvv {
+
+class StopSignal;
 
 // IPv4 addresses in the DNS objects are 32-bit values in network byte order, the form inet_addr
 // gives; 0 is never a valid server address.
@@ -71,11 +75,12 @@ public:
     int Timeout = 5000;  // milliseconds, for the whole query including retries
     std::int32_t LastError = 0;
 
-    // Blocks for at most Timeout. Sets LastError (0 on success; 10060 when nothing answered in
-    // time; the other socket codes where they fit, see DnsErrors.h) and returns the response, or
-    // nullptr when LastError is not 0. Touches no state but this object's, so it may run on a
-    // worker thread.
-    virtual std::shared_ptr<const DnsResponse> Query(const QString& name, int type, int cls);
+    // Waits, with the window answering, at most Timeout. Sets LastError (0 on success; 10060 when
+    // nothing answered in time; DnsError::Stopped when `stop` ended the wait; the other socket
+    // codes where they fit, see DnsErrors.h) and gives the response, or nullptr when LastError is
+    // not 0.
+    virtual QCoro::Task<std::shared_ptr<const DnsResponse>> Query(QString name, int type, int cls,
+                                                                  const StopSignal* stop = nullptr);
 
     // The name servers configured on this machine, in order: the IPv4 "nameserver" lines of the
     // resolver configuration file. Empty when the file cannot be read.

@@ -161,7 +161,9 @@ void appendSection(const ldns_rr_list* list, DnsRecordList& target) {
         record.Name = nameText(ldns_rr_owner(rr));
         record.Type = static_cast<std::uint16_t>(ldns_rr_get_type(rr));
         record.Class = static_cast<std::uint16_t>(ldns_rr_get_class(rr));
-        record.TTL = static_cast<std::int32_t>(ldns_rr_ttl(rr));
+        // A TTL with its top bit set reads as 0 (RFC 2181, section 8).
+        const std::uint32_t ttl = ldns_rr_ttl(rr);
+        record.TTL = ttl > 0x7FFFFFFFu ? 0 : static_cast<std::int32_t>(ttl);
         record.Data = rdataBytes(rr);
         fillTypedFields(rr, record);
         target.append(std::move(record));

@@ -10,7 +10,7 @@
 #include "shell/core/AppInfo.h"
 #include "shell/core/SettingsStore.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "shell/ui/BusyPointer.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/Icons.h"
@@ -46,9 +46,10 @@ DnsPage::DnsPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, DnsResolv
     ui.setupUi(frame);
     ui.DNSLV->setSelectionMode(QAbstractItemView::SingleSelection);
     fillQueryTypes();
-    connect(ui.DNSQuery, &QPushButton::clicked, this, &DnsPage::DNSQuery_Click);
+    connect(ui.DNSQuery, &QPushButton::clicked, this, [this] { shell_.launch(DNSQuery_Click()); });
     connect(ui.DNSClear, &QPushButton::clicked, this, &DnsPage::DNSClear_Click);
-    connect(ui.DNSLV, &QTreeWidget::itemDoubleClicked, this, [this] { DNSLV_DblClick(); });
+    connect(ui.DNSLV, &QTreeWidget::itemDoubleClicked, this,
+            [this] { shell_.launch(DNSLV_DblClick()); });
 }
 
 void DnsPage::fillQueryTypes() {
@@ -58,27 +59,31 @@ void DnsPage::fillQueryTypes() {
     ui.DNSQueryType->setCurrentIndex(0);
 }
 
-void DnsPage::message(const QString& text) {
-    shell_.platform().prompts->message(text, MessageIcon::Critical, kAppTitle);
+QCoro::Task<> DnsPage::message(QString text) {
+    co_await shell_.tell(std::move(text), MessageIcon::Critical, kAppTitle);
 }
 
-void DnsPage::DNSQuery_Click() {
-    // The query waits in nested event loops; a press meanwhile must not start another run.
-    if (shell_.busy()) return;
+QCoro::Task<> DnsPage::DNSQuery_Click() {
+    // A press during a query must not start another run.
+    if (shell_.busy()) co_return;
     shell_.BeginActivity();
+    shell_.state().StopRequested = false;
     querying_ = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{querying_};
+    // DNSClear pressed at any time during the query leaves the table empty: the listing below
+    // checks this count against the one at the query's start.
+    const unsigned clears = clears_;
 
     ui.DNSLV->clear();
     const QString text = hostNameBox_->currentText();
-    shell_.ActivityTick();
+    co_await shell_.ActivityTick();
     if (text.trimmed().isEmpty()) {
-        message(QStringLiteral("Please Specify A Domain or Hostname To Query For"));
-        shell_.EndActivity();
-        return;
+        co_await message(QStringLiteral("Please Specify A Domain or Hostname To Query For"));
+        co_await shell_.EndActivity();
+        co_return;
     }
 
     const int type = ui.DNSQueryType->currentData().isValid() ? ui.DNSQueryType->currentData().toInt() : 1;
@@ -90,19 +95,26 @@ void DnsPage::DNSQuery_Click() {
 
     const QString serverText = ui.DNSServer->currentText();
     const QString serverLookup = serverText.trimmed();
-    DnsAddressTool& tool = addressTool_;
-    const DnsAddress server = serverLookup.isEmpty()
-                                  ? DnsAddress{0}
-                                  : runBlocking([&tool, serverLookup] {
-                                        return tool.ResolveServerAddress(serverLookup);
-                                    });
-    shell_.ActivityTick();
+    DnsAddress server = 0;
+    if (!serverLookup.isEmpty()) {
+        // A server typed as a name is looked up off the UI thread; the tool only reads.
+        const DnsAddressTool* tool = &addressTool_;
+        auto lookup = [tool, serverLookup] { return tool->ResolveServerAddress(serverLookup); };
+        const std::optional<DnsAddress> found =
+            co_await RunOffThread(std::move(lookup), &shell_.stopSignal());
+        server = found.value_or(0);
+    }
+    co_await shell_.ActivityTick();
+    if (shell_.closing()) {
+        co_await shell_.EndActivity();
+        co_return;
+    }
     if (server == 0) {
-        message(QStringLiteral("Could Not Get An Address For Server '") + serverText +
-                QStringLiteral("'"));
-        shell_.EndActivity();
+        co_await message(QStringLiteral("Could Not Get An Address For Server '") + serverText +
+                         QStringLiteral("'"));
+        co_await shell_.EndActivity();
         ui.DNSServer->setFocus();
-        return;
+        co_return;
     }
 
     {
@@ -110,38 +122,38 @@ void DnsPage::DNSQuery_Click() {
         resolver_.ServerAddress = server;
         resolver_.ServerPort = 53;
         resolver_.Timeout = 5000;
-        DnsResolver& resolver = resolver_;
-        response_ = runBlocking([&resolver, name, type] { return resolver.Query(name, type, 1); });
+        response_ = co_await resolver_.Query(name, type, 1, &shell_.stopSignal());
         const std::shared_ptr<const DnsResponse> response = response_;
         const std::int32_t error = resolver_.LastError;
-        shell_.ActivityTick();
+        co_await shell_.ActivityTick();
 
-        if (error == DnsError::InvalidArgument) {
+        if (error == DnsError::Stopped) {
+            // The window is closing: nothing to tell.
+        } else if (error == DnsError::InvalidArgument) {
             // No query was sent: say why, rather than "Unknown error: 10022".
-            message(QStringLiteral("Query Failed: '") + name +
-                    QStringLiteral("' is not a valid domain name (a label holds 1 to 63 "
-                                   "characters, a whole name at most 255)"));
+            co_await message(QStringLiteral("Query Failed: '") + name +
+                             QStringLiteral("' is not a valid domain name (a label holds 1 to 63 "
+                                            "characters, a whole name at most 255)"));
         } else if (error != 0) {
-            message(QStringLiteral("Query Failed: ") + QueryErrorText(error));
+            co_await message(QStringLiteral("Query Failed: ") + QueryErrorText(error));
         } else if (!response) {
-            message(QStringLiteral("Query Failed: No response was returned"));
+            co_await message(QStringLiteral("Query Failed: No response was returned"));
         } else if (response->Rcode != 0) {
-            message(QStringLiteral("DNS Server Returned An Error: ") + RcodeText(response->Rcode));
+            co_await message(QStringLiteral("DNS Server Returned An Error: ") +
+                             RcodeText(response->Rcode));
         } else {
             AddToComboList(hostNameBox_);
-            shell_.ActivityTick();
-            const unsigned clears = clears_;
+            co_await shell_.ActivityTick();
             for (int section = 1; section <= 3 && clears == clears_; ++section) {
                 const DnsRecordList& list = *sectionList(*response, section);
                 for (int index = 1; index <= list.Count(); ++index) {
-                    shell_.ActivityTick();
-                    // DNSClear pressed during the listing ends it with the table empty.
+                    co_await shell_.ActivityTick();
                     if (clears != clears_) break;
                     addRow(section, index, *list.Item(index));
                 }
             }
         }
-        shell_.EndActivity();
+        co_await shell_.EndActivity();
     }
 }
 
@@ -158,27 +170,27 @@ void DnsPage::DNSClear_Click() {
     ++clears_;
     ui.DNSLV->clear();
     // During a query the query itself ends the busy state once it has stopped listing.
-    if (!querying_) shell_.EndActivity();
+    if (!querying_) shell_.launch(shell_.EndActivity());
 }
 
-void DnsPage::DNSLV_DblClick() {
+QCoro::Task<> DnsPage::DNSLV_DblClick() {
     CopySelectedRow(shell_, ui.DNSLV, 1);
     // The details are those of the row just copied: the lowest-numbered selected row.
     QTreeWidgetItem* row = nullptr;
     for (int i = 0; i < ui.DNSLV->topLevelItemCount() && row == nullptr; ++i)
         if (ui.DNSLV->topLevelItem(i)->isSelected()) row = ui.DNSLV->topLevelItem(i);
-    if (row == nullptr || !response_) return;
+    if (row == nullptr || !response_) co_return;
     const QString key = row->data(0, kRowKeyRole).toString();
-    if (key.size() < 3) return;
+    if (key.size() < 3) co_return;
     const DnsRecordList* list = sectionList(*response_, key.left(1).toInt());
     bool ok = false;
     const int index = key.mid(2).toInt(&ok);
     const DnsRecord* record = (list && ok) ? list->Item(index) : nullptr;
-    if (!record) return;
+    if (!record) co_return;
     // The dialog keeps its own copy of the texts, so a later query cannot pull the record away.
     const std::shared_ptr<const DnsResponse> keep = response_;
     DnsDetails dialog(*record, ui.DNSLV->window());
-    shell_.runModal(dialog);
+    co_await shell_.runModal(dialog);
 }
 
 const PageEntry& DnsPage::entry() const {
@@ -226,9 +238,8 @@ void LoadDnsServerList(Shell& shell, QComboBox* dnsServer,
         for (DnsAddress address : servers) dnsServer->addItem(DnsAddressTool::AddressToText(address));
     }
     if (dnsServer->count() == 0) {
-        shell.platform().prompts->message(
-            QStringLiteral("No DNS Servers could Be Found! Please Supply One."), MessageIcon::Critical,
-            kAppTitle);
+        shell.launch(shell.tell(QStringLiteral("No DNS Servers could Be Found! Please Supply One."),
+                                MessageIcon::Critical, kAppTitle));
         return;
     }
     dnsServer->setCurrentIndex(0);

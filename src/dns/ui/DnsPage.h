@@ -4,6 +4,8 @@
 #include "shell/ui/Page.h"
 
 #include <QObject>
+
+#include <qcoro/qcorotask.h>
 #include <QString>
 
 #include <functional>
@@ -28,9 +30,9 @@ public:
     DnsPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, DnsResolver& resolver,
             DnsAddressTool& addressTool, QObject* parent = nullptr);
 
-    void DNSQuery_Click();
+    QCoro::Task<> DNSQuery_Click();
     void DNSClear_Click();
-    void DNSLV_DblClick();
+    QCoro::Task<> DNSLV_DblClick();
 
     // Page
     const PageEntry& entry() const override;
@@ -49,7 +51,7 @@ public:
 
 private:
     // Shows a modal critical message with the application title.
-    void message(const QString& text);
+    QCoro::Task<> message(QString text);
     void fillQueryTypes();
     void addRow(int section, int index, const DnsRecord& record);
 

@@ -1,47 +1,49 @@
 #include "PingTraceroute.h"
 
 #include "IcmpStatus.h"
-#include "shell/core/Waits.h"
 #include "net/core/DNSFunctions.h"
 
 namespace uvv {
 
 QByteArray echoPayload(const QString& data) { return data.toLatin1(); }
 
-std::int32_t PingTraceroute::SendIcmpEcho(const QString& address, const QString& data,
-                                          EchoReply& reply, std::int16_t ttl) {
+QCoro::Task<std::optional<std::int32_t>> PingTraceroute::SendIcmpEcho(QString address,
+                                                                        QString data,
+                                                                        EchoReply& reply,
+                                                                        std::int16_t ttl,
+                                                                        const StopSignal* stop) {
     const std::uint32_t destination = InetAddr(address);
-    if (destination == kInvalidAddress) return kIcmpBadIpFormat;
+    if (destination == kInvalidAddress) co_return kIcmpBadIpFormat;
 
     if (ttl < 0 || ttl > 255) {
         // The time-to-live field holds 0 to 255; anything else is refused before sending.
         reply = EchoReply{};
         reply.Status = kIcmpBadOption;
-        return reply.Status;
+        co_return reply.Status;
     }
     std::unique_ptr<EchoHandle> handle = service_.open();
     options_.Ttl = static_cast<std::uint8_t>(ttl);
     if (!handle) {
         reply = EchoReply{};
         reply.Status = kIcmpGeneralFailure;
-        return reply.Status;
+        co_return reply.Status;
     }
-    sendOnHandle(*handle, destination, echoPayload(data), reply, kEchoReplyBufferSize,
-                 kPingTimeoutMs);
-    const std::int32_t status = reply.Status;
-    handle.reset();
-    return status;
+    const std::optional<EchoReply> answer = co_await sendOnHandle(
+        *handle, destination, echoPayload(data), kEchoReplyBufferSize, kPingTimeoutMs, stop);
+    if (!answer) co_return std::nullopt;
+    reply = *answer;
+    co_return reply.Status;
 }
 
-void PingTraceroute::sendOnHandle(EchoHandle& handle, std::uint32_t destination,
-                                  const QByteArray& data, EchoReply& reply, int replyBufferSize,
-                                  int timeoutMs) {
+QCoro::Task<std::optional<EchoReply>> PingTraceroute::sendOnHandle(EchoHandle& handle,
+                                                                   std::uint32_t destination,
+                                                                   QByteArray data,
+                                                                   int replyBufferSize,
+                                                                   int timeoutMs,
+                                                                   const StopSignal* stop) {
     const EchoRequestOptions options = options_;
-    EchoReply result = reply;
-    runBlocking([&handle, destination, &data, &options, &result, replyBufferSize, timeoutMs] {
-        handle.send(destination, data, options, result, replyBufferSize, timeoutMs);
-    });
-    reply = result;
+    co_return co_await handle.send(destination, std::move(data), options, replyBufferSize,
+                                   timeoutMs, stop);
 }
 
 }  // namespace uvv

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
 
 namespace uvv {
 
@@ -24,21 +27,24 @@ public:
     explicit PingTraceroute(IcmpService& service) : service_(service) {}
 
     // Sends one echo request with `data` (one byte per character) to the dotted `address` with
-    // time-to-live `ttl`, time-out 500 ms, and gives the status. -1 when the address does not
-    // parse (nothing sent, reply untouched); 11050 when no echo handle can be opened (the
-    // service's unavailableReason() then says how to allow ICMP). The send runs off the UI
-    // thread while window events keep running.
-    std::int32_t SendIcmpEcho(const QString& address, const QString& data, EchoReply& reply,
-                              std::int16_t ttl);
+    // time-to-live `ttl`, time-out 500 ms, and gives the status, the reply in `reply`. -1 when the
+    // address does not parse (nothing sent, reply untouched); 11050 when no echo handle can be
+    // opened (the service's unavailableReason() then says how to allow ICMP). The window answers
+    // while the echo is out; nothing when `stop` ended the wait (the reply is then untouched).
+    QCoro::Task<std::optional<std::int32_t>> SendIcmpEcho(QString address, QString data,
+                                                          EchoReply& reply, std::int16_t ttl,
+                                                          const StopSignal* stop);
 
     // Opens an echo handle for a caller that sends several echoes on one handle (traceroute);
     // nullptr when ICMP is not available.
     std::unique_ptr<EchoHandle> openHandle() { return service_.open(); }
 
-    // Sends one echo on an open handle with the shared options, off the UI thread while window
-    // events keep running.
-    void sendOnHandle(EchoHandle& handle, std::uint32_t destination, const QByteArray& data,
-                      EchoReply& reply, int replyBufferSize, int timeoutMs);
+    // Sends one echo on an open handle with the shared options and waits for its outcome with
+    // the window answering; nothing when `stop` ended the wait.
+    QCoro::Task<std::optional<EchoReply>> sendOnHandle(EchoHandle& handle,
+                                                       std::uint32_t destination, QByteArray data,
+                                                       int replyBufferSize, int timeoutMs,
+                                                       const StopSignal* stop);
 
     // Why no handle could be opened, with how to allow ICMP; empty while nothing failed.
     QString unavailableReason() const { return service_.unavailableReason(); }

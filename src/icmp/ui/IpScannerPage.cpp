@@ -3,7 +3,6 @@
 #include "shell/core/AppInfo.h"
 #include "shell/core/Numbers.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
 #include "shell/ui/BusyPointer.h"
 #include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
@@ -28,9 +27,10 @@ IpScannerPage::IpScannerPage(Shell& shell, QWidget* frame, QComboBox* hostNameBo
                              QObject* parent)
     : QObject(parent), shell_(shell), hostNameBox_(hostNameBox) {
     ui.setupUi(frame);
-    connect(ui.IPScanStart, &QPushButton::clicked, this, &IpScannerPage::IPScanStart_Click);
+    connect(ui.IPScanStart, &QPushButton::clicked, this,
+            [this] { shell_.launch(IPScanStart_Click()); });
     connect(ui.IPScanStop, &QPushButton::clicked, this, &IpScannerPage::IPScanStop_Click);
-    connect(ui.LoadIP, &QPushButton::clicked, this, &IpScannerPage::LoadIP_Click);
+    connect(ui.LoadIP, &QPushButton::clicked, this, [this] { shell_.launch(LoadIP_Click()); });
     connect(ui.StartIP, &QLineEdit::textChanged, this, &IpScannerPage::StartIP_Change);
     connect(ui.IPSCANLV, &QTreeWidget::itemDoubleClicked, this,
             [this] { CopySelectedRow(shell_, ui.IPSCANLV, 1); });
@@ -92,20 +92,20 @@ void IpScannerPage::EndIP_Validate() {
     refocus(ui.EndIP);
 }
 
-void IpScannerPage::LoadIP_Click() {
+QCoro::Task<> IpScannerPage::LoadIP_Click() {
     const QString host = hostNameBox_->currentText().trimmed();
     if (!host.isEmpty()) {
-        ui.StartIP->setText(GetIPFromHostName(shell_, host));
-        return;
+        const QString address = co_await GetIPFromHostName(shell_, host);
+        ui.StartIP->setText(address);
+        co_return;
     }
-    if (Prompts* prompts = shell_.platform().prompts)
-        prompts->message(QStringLiteral("There Is No Hostname To Load From The Hostname Box.  "
+    co_await shell_.tell(QStringLiteral("There Is No Hostname To Load From The Hostname Box.  "
                                         "Please Type In An IP Address To Begin With"),
                          MessageIcon::Exclamation, kAppTitle);
 }
 
-void IpScannerPage::IPScanStart_Click() {
-    if (shell_.busy()) return;
+QCoro::Task<> IpScannerPage::IPScanStart_Click() {
+    if (shell_.busy()) co_return;
     ShellState& state = shell_.state();
     state.StopRequested = false;
     ui.IPSCANLV->clear();
@@ -119,14 +119,23 @@ void IpScannerPage::IPScanStart_Click() {
     };
     const QString startText = ui.StartIP->text();
     const QString endText = ui.EndIP->text();
-    if (startText.trimmed().isEmpty())
-        return fail("The Starting IP Address Field cannot be blank!", ui.StartIP);
-    if (endText.trimmed().isEmpty())
-        return fail("The Ending IP Address Field cannot be blank!", ui.EndIP);
-    if (!IsValidIP(startText)) return fail("Invalid IP Address - Retry", ui.StartIP);
     const double endNumber = leadingNumber(endText);
-    if (outsideSegmentRange(endNumber))
-        return fail("Invalid IP Address Segment Found (0 To 255 Valid)", ui.EndIP);
+    if (startText.trimmed().isEmpty()) {
+        fail("The Starting IP Address Field cannot be blank!", ui.StartIP);
+        co_return;
+    }
+    if (endText.trimmed().isEmpty()) {
+        fail("The Ending IP Address Field cannot be blank!", ui.EndIP);
+        co_return;
+    }
+    if (!IsValidIP(startText)) {
+        fail("Invalid IP Address - Retry", ui.StartIP);
+        co_return;
+    }
+    if (outsideSegmentRange(endNumber)) {
+        fail("Invalid IP Address Segment Found (0 To 255 Valid)", ui.EndIP);
+        co_return;
+    }
 
     shell_.BeginActivity();
     ui.IPScanStart->setEnabled(false);
@@ -139,7 +148,7 @@ void IpScannerPage::IPScanStart_Click() {
         const auto endPart = static_cast<std::int16_t>(roundHalfEven(endNumber));
 
         for (int part = startPart; part <= endPart; ++part) {
-            if (state.StopRequested) {
+            if (shell_.stopRequested()) {
                 shell_.SetStatusText(QStringLiteral("Cancelling Scan..."));
                 break;
             }
@@ -148,16 +157,20 @@ void IpScannerPage::IPScanStart_Click() {
             auto* item = new QTreeWidgetItem(ui.IPSCANLV);
             item->setText(0, address);
             ui.IPSCANLV->scrollToItem(item);
-            shell_.ActivityTick();
-            const QString name = LookupHostName(shell_, address);
-            shell_.ActivityTick();
+            co_await shell_.ActivityTick();
+            const QString name = co_await LookupHostName(shell_, address);
+            if (shell_.stopRequested()) {
+                // Stop cut the look-up short: the address has no answer to show.
+                shell_.SetStatusText(QStringLiteral("Cancelling Scan..."));
+                break;
+            }
+            co_await shell_.ActivityTick();
             item->setText(1, name == QStringLiteral("Not Found") || name.trimmed().isEmpty()
                                  ? QStringLiteral("Not Found")
                                  : name);
-            shell_.ActivityTick();
-            letEventsRun();
+            co_await shell_.ActivityTick();
         }
-        shell_.EndActivity();
+        co_await shell_.EndActivity();
         ui.IPScanStart->setEnabled(true);
         ui.IPScanStop->setEnabled(false);
     }

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <qcoro/qcorotask.h>
+
 #include "ui_IpScannerPage.h"
 
 class QComboBox;
@@ -20,9 +22,9 @@ class IpScannerPage : public QObject, public Page {
 public:
     IpScannerPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, QObject* parent = nullptr);
 
-    void IPScanStart_Click();
+    QCoro::Task<> IPScanStart_Click();
     void IPScanStop_Click();
-    void LoadIP_Click();
+    QCoro::Task<> LoadIP_Click();
     void StartIP_Change();
     void StartIP_Validate();
     void EndIP_Validate();

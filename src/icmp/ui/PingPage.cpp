@@ -4,7 +4,7 @@
 #include "shell/core/AppInfo.h"
 #include "shell/core/Numbers.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/PageSettings.h"
@@ -31,10 +31,6 @@ namespace {
 constexpr std::int32_t kEndless = 99999;
 constexpr double kMostAttempts = 32767;
 
-void tell(Shell& shell, const QString& text, MessageIcon icon) {
-    if (Prompts* prompts = shell.platform().prompts) prompts->message(text, icon, kAppTitle);
-}
-
 }  // namespace
 
 PingPage::PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTraceroute& engine,
@@ -47,7 +43,7 @@ PingPage::PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTra
         for (int ttl = 1; ttl <= 255; ++ttl) ui.PacketTTL->addItem(QString::number(ttl));
         ui.PacketTTL->setCurrentIndex(254);
     }
-    connect(ui.PingStart, &QPushButton::clicked, this, &PingPage::PingStart_Click);
+    connect(ui.PingStart, &QPushButton::clicked, this, [this] { shell_.launch(PingStart_Click()); });
     connect(ui.PingStop, &QPushButton::clicked, this, &PingPage::PingStop_Click);
     connect(ui.PINGLV, &QTreeWidget::itemDoubleClicked, this,
             [this] { CopySelectedRow(shell_, ui.PINGLV, 1); });
@@ -55,23 +51,22 @@ PingPage::PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTra
 
 void PingPage::PingStop_Click() { shell_.RequestStop(); }
 
-void PingPage::PingStart_Click() {
-    if (shell_.busy()) return;
+QCoro::Task<> PingPage::PingStart_Click() {
+    if (shell_.busy()) co_return;
     const QString host = hostNameBox_->currentText();
-    if (IsHostMissing(shell_, host)) return;
+    if (IsHostMissing(shell_, host)) co_return;
 
     const double times = leadingNumber(ui.PingTimes->text());
     if (times < 0 || times > kMostAttempts) {
-        tell(shell_,
-             QStringLiteral("The 'Ping Times' Value Cannot Be Over 32,767 or Less Than 0. "
-                            "(0 = Infinite Times)"),
-             MessageIcon::Information);
-        return;
+        co_await shell_.tell(QStringLiteral("The 'Ping Times' Value Cannot Be Over 32,767 or Less "
+                                            "Than 0. (0 = Infinite Times)"),
+                             MessageIcon::Information, kAppTitle);
+        co_return;
     }
     std::int32_t limit = static_cast<std::int32_t>(roundHalfEven(times));
     if (limit == 0) limit = kEndless;
 
-    // Busy from here: the name look-ups below wait with the event loop running.
+    // Busy from here: the name look-ups below wait with the window answering.
     shell_.BeginActivity();
     ShellState& state = shell_.state();
     state.StopRequested = false;
@@ -80,49 +75,52 @@ void PingPage::PingStart_Click() {
     AddToComboList(hostNameBox_);
 
     if (!SocketsStartup()) {
-        tell(shell_, QStringLiteral("Windows Sockets Is Not Responding."), MessageIcon::Critical);
-        finishRun();
-        return;
+        co_await shell_.tell(QStringLiteral("Windows Sockets Is Not Responding."),
+                             MessageIcon::Critical, kAppTitle);
+        co_await finishRun();
+        co_return;
     }
 
-    target_.TargetAddress = GetIPFromHostName(shell_, host);
-    target_.TargetHostName = GetHostNameFromIP(shell_, target_.TargetAddress);
+    target_.TargetAddress = co_await GetIPFromHostName(shell_, host);
+    target_.TargetHostName = co_await GetHostNameFromIP(shell_, target_.TargetAddress);
     shell_.SetStatusText(QStringLiteral("Pinging ") + target_.TargetHostName +
                          QStringLiteral("..."));
     ui.PINGLV->clear();
 
     EchoReply reply{};
     std::int32_t counter = 1;
-    while (counter <= limit && !state.StopRequested) {
+    while (counter <= limit && !shell_.stopRequested()) {
         shell_.SetStatusText(QStringLiteral("Pinging %1 (Attempt %2)")
                                  .arg(target_.TargetHostName)
                                  .arg(counter));
-        letEventsRun();
-        shell_.ActivityTick();
+        co_await shell_.ActivityTick();
 
         const QString data = ui.PingText->text().trimmed();
         const double ttlNumber = std::clamp(
             static_cast<double>(roundHalfEven(leadingNumber(ui.PacketTTL->currentText()))),
             static_cast<double>(std::numeric_limits<std::int16_t>::min()),
             static_cast<double>(std::numeric_limits<std::int16_t>::max()));
-        const std::int32_t status = engine_.SendIcmpEcho(target_.TargetAddress, data, reply,
-                                                         static_cast<std::int16_t>(ttlNumber));
-        shell_.ActivityTick();
-        addRow(status, reply);
-        if (status == kIcmpGeneralFailure)
-            TellIcmpUnavailable(shell_, target_, engine_.unavailableReason());
+        const std::optional<std::int32_t> status =
+            co_await engine_.SendIcmpEcho(target_.TargetAddress, data, reply,
+                                          static_cast<std::int16_t>(ttlNumber), &shell_.stopSignal());
+        // Stop ended the echo before its answer: the attempt has no outcome to list.
+        if (!status) break;
+        co_await shell_.ActivityTick();
+        addRow(*status, reply);
+        if (*status == kIcmpGeneralFailure)
+            co_await TellIcmpUnavailable(shell_, target_, engine_.unavailableReason());
 
         const double delay = leadingNumber(ui.PingDelay->text());
         if (delay > 0) {
             shell_.SetStatusText(QStringLiteral("Delaying For ") + ui.PingDelay->text().trimmed() +
                                  QStringLiteral(" Seconds..."));
             // Stop ends the delay at once; the echo before it has already finished.
-            shell_.PauseUnlessStopped(delay);
+            co_await shell_.PauseUnlessStopped(delay);
         }
         if (limit != kEndless) ++counter;
     }
     SocketsCleanup(shell_);
-    finishRun();
+    co_await finishRun();
 }
 
 void PingPage::addRow(std::int32_t status, const EchoReply& reply) {
@@ -138,8 +136,8 @@ void PingPage::addRow(std::int32_t status, const EchoReply& reply) {
     ui.PINGLV->scrollToItem(item);
 }
 
-void PingPage::finishRun() {
-    shell_.EndActivity();
+QCoro::Task<> PingPage::finishRun() {
+    co_await shell_.EndActivity();
     shell_.SetStatusText(QStringLiteral("Ping Complete"));
     ui.PingStart->setEnabled(true);
     ui.PingStop->setEnabled(false);

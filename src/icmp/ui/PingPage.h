@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <qcoro/qcorotask.h>
+
 #include "ui_PingPage.h"
 
 class QComboBox;
@@ -26,7 +28,7 @@ public:
     PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTraceroute& engine,
              PingTarget& target, QObject* parent = nullptr);
 
-    void PingStart_Click();
+    QCoro::Task<> PingStart_Click();
     void PingStop_Click();
 
     const Ui::PingPage& form() const { return ui; }
@@ -43,7 +45,7 @@ public:
 
 private:
     void addRow(std::int32_t status, const EchoReply& reply);
-    void finishRun();
+    QCoro::Task<> finishRun();
 
     Ui::PingPage ui;
     Shell& shell_;

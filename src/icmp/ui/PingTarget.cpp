@@ -7,11 +7,10 @@
 
 namespace uvv {
 
-void TellIcmpUnavailable(Shell& shell, PingTarget& target, const QString& reason) {
-    if (target.icmpNoticeShown || reason.trimmed().isEmpty()) return;
+QCoro::Task<> TellIcmpUnavailable(Shell& shell, PingTarget& target, QString reason) {
+    if (target.icmpNoticeShown || reason.trimmed().isEmpty()) co_return;
     target.icmpNoticeShown = true;
-    if (Prompts* prompts = shell.platform().prompts)
-        prompts->message(reason, MessageIcon::Information, kAppTitle);
+    co_await shell.tell(reason, MessageIcon::Information, kAppTitle);
 }
 
 }  // namespace uvv

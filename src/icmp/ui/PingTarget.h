@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 namespace uvv {
 
 class Shell;
@@ -19,6 +21,6 @@ struct PingTarget {
 
 // Tells the user, the first time per program run, that no ICMP socket could be opened and how to
 // allow it (`reason`, from the echo service). Later calls, and an empty reason, show nothing.
-void TellIcmpUnavailable(Shell& shell, PingTarget& target, const QString& reason);
+QCoro::Task<> TellIcmpUnavailable(Shell& shell, PingTarget& target, QString reason);
 
 }  // namespace uvv

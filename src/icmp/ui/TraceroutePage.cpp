@@ -3,7 +3,6 @@
 #include "shell/core/Activity.h"
 #include "shell/core/AppInfo.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/PageSettings.h"
@@ -27,7 +26,8 @@ TraceroutePage::TraceroutePage(Shell& shell, QWidget* frame, QComboBox* hostName
                                PingTraceroute& engine, PingTarget& target, QObject* parent)
     : QObject(parent), shell_(shell), hostNameBox_(hostNameBox), engine_(engine), target_(target) {
     ui.setupUi(frame);
-    connect(ui.TRStartButton, &QPushButton::clicked, this, &TraceroutePage::TRStartButton_Click);
+    connect(ui.TRStartButton, &QPushButton::clicked, this,
+            [this] { shell_.launch(TRStartButton_Click()); });
     connect(ui.TRStopButton, &QPushButton::clicked, this, &TraceroutePage::TRStopButton_Click);
     connect(ui.TRLV, &QTreeWidget::itemDoubleClicked, this,
             [this] { CopySelectedRow(shell_, ui.TRLV, 1); });
@@ -35,30 +35,30 @@ TraceroutePage::TraceroutePage(Shell& shell, QWidget* frame, QComboBox* hostName
 
 void TraceroutePage::TRStopButton_Click() { shell_.RequestStop(); }
 
-void TraceroutePage::TRStartButton_Click() {
-    if (shell_.busy()) return;
+QCoro::Task<> TraceroutePage::TRStartButton_Click() {
+    if (shell_.busy()) co_return;
     const QString host = hostNameBox_->currentText();
-    if (IsHostMissing(shell_, host)) return;
-    // Busy from here: the name look-ups below wait with the event loop running.
+    if (IsHostMissing(shell_, host)) co_return;
+    // Busy from here: the name look-ups below wait with the window answering.
     shell_.BeginActivity();
+    shell_.state().StopRequested = false;
     AddToComboList(hostNameBox_);
     EchoReply reply{};
-    target_.TargetAddress = GetIPFromHostName(shell_, host);
-    target_.TargetHostName = GetHostNameFromIP(shell_, target_.TargetAddress);
+    target_.TargetAddress = co_await GetIPFromHostName(shell_, host);
+    target_.TargetHostName = co_await GetHostNameFromIP(shell_, target_.TargetAddress);
     ui.TRLV->clear();
     if (!SocketsStartup()) {
-        if (Prompts* prompts = shell_.platform().prompts)
-            prompts->message(QStringLiteral("Windows Sockets is not responding.  Network Error"),
+        co_await shell_.tell(QStringLiteral("Windows Sockets is not responding.  Network Error"),
                              MessageIcon::Critical, kAppTitle);
-        shell_.EndActivity();
-        return;
+        co_await shell_.EndActivity();
+        co_return;
     }
-    shell_.ActivityTick();
-    RunTrace(target_.TargetAddress, QStringLiteral("TR"), reply);
+    co_await shell_.ActivityTick();
+    co_await RunTrace(target_.TargetAddress, QStringLiteral("TR"), reply);
     SocketsCleanup(shell_);
 }
 
-void TraceroutePage::RunTrace(const QString& address, const QString& data, EchoReply& reply) {
+QCoro::Task<> TraceroutePage::RunTrace(QString address, QString data, EchoReply& reply) {
     ui.TRStartButton->setEnabled(false);
     ui.TRStopButton->setEnabled(true);
     ShellState& state = shell_.state();
@@ -67,44 +67,60 @@ void TraceroutePage::RunTrace(const QString& address, const QString& data, EchoR
     const std::uint32_t destination = InetAddr(address);
     shell_.SetStatusText(QStringLiteral("Tracing Route To ") + target_.TargetHostName);
 
+    // Why the trace could not be made, for the status line in place of its end.
+    QString failure;
     if (destination != kInvalidAddress) {
         std::unique_ptr<EchoHandle> handle = engine_.openHandle();
         if (!handle) {
-            TellIcmpUnavailable(shell_, target_, engine_.unavailableReason());
+            const QString reason = engine_.unavailableReason();
+            // The notice with how to allow ICMP comes once per program run; the status line says
+            // why every time.
+            failure = reason.section(QLatin1Char('\n'), 0, 0);
+            co_await TellIcmpUnavailable(shell_, target_, reason);
         } else {
             const QByteArray payload = echoPayload(data);
             std::int16_t step = 0;
-            for (int ttl = kFirstTtl; ttl <= kLastTtl && !state.StopRequested; ++ttl) {
+            for (int ttl = kFirstTtl; ttl <= kLastTtl && !shell_.stopRequested(); ++ttl) {
                 engine_.options().Ttl = static_cast<std::uint8_t>(ttl);
-                letEventsRun();
-                shell_.ActivityTick();
+                co_await shell_.ActivityTick();
                 // A probe that gets no answer must not show the previous hop again: it starts
                 // from a zeroed record, so it reads 0.0.0.0 and 0.
                 reply = EchoReply{};
-                engine_.sendOnHandle(*handle, destination, payload, reply, kEchoReplyBufferSize,
-                                     kProbeTimeoutMs);
-                shell_.ActivityTick();
+                const std::optional<EchoReply> answer =
+                    co_await engine_.sendOnHandle(*handle, destination, payload,
+                                                  kEchoReplyBufferSize, kProbeTimeoutMs,
+                                                  &shell_.stopSignal());
+                // Stop ended the probe before its answer: it has no row.
+                if (!answer) break;
+                reply = *answer;
+                co_await shell_.ActivityTick();
                 ++step;
                 const QString hop = IPBytesToText(reply.Address);
+                co_await addRow(step, reply, hop);
+                // The host itself answered: the trace ends here (after its row's name look-up,
+                // which a stop would cut short).
                 if (hop == target_.TargetAddress) state.StopRequested = true;
-                addRow(step, reply, hop);
             }
-            shell_.ActivityTick();
+            co_await shell_.ActivityTick();
             handle.reset();
         }
     }
 
     ui.TRStartButton->setEnabled(true);
     ui.TRStopButton->setEnabled(false);
-    shell_.EndActivity();
-    shell_.SetStatusText(QStringLiteral("Traceroute Complete"));
+    co_await shell_.EndActivity();
+    shell_.SetStatusText(failure.isEmpty() ? QStringLiteral("Traceroute Complete") : failure);
 }
 
-void TraceroutePage::addRow(int step, const EchoReply& reply, const QString& hop) {
-    // The name lookup blocks (off the UI thread, window events running) until the resolver
-    // answers; the row is added complete once it has.
-    const QString name = ui.ResolveHosts->isChecked() ? LookupHostName(shell_, hop)
-                                                      : QStringLiteral("Hostname Not Resolved");
+QCoro::Task<> TraceroutePage::addRow(int step, EchoReply reply, QString hop) {
+    // The name look-up waits with the window answering; the row is added complete once it has
+    // its answer.
+    QString name = QStringLiteral("Hostname Not Resolved");
+    if (ui.ResolveHosts->isChecked()) {
+        name = co_await LookupHostName(shell_, hop);
+        // Stop cut the look-up short: the row claims no name.
+        if (shell_.stopRequested()) name.clear();
+    }
     auto* item = new QTreeWidgetItem(ui.TRLV);
     item->setText(0, QStringLiteral("%1").arg(step, 2, 10, QChar(u'0')));
     item->setText(1, hop);

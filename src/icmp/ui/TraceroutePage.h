@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include "ui_TraceroutePage.h"
 
 class QComboBox;
@@ -27,11 +29,11 @@ public:
     TraceroutePage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTraceroute& engine,
                    PingTarget& target, QObject* parent = nullptr);
 
-    void TRStartButton_Click();
+    QCoro::Task<> TRStartButton_Click();
     void TRStopButton_Click();
     // The trace loop towards the dotted `address` with the echo payload `data`, reusing `reply`
     // for every probe.
-    void RunTrace(const QString& address, const QString& data, EchoReply& reply);
+    QCoro::Task<> RunTrace(QString address, QString data, EchoReply& reply);
 
     const Ui::TraceroutePage& form() const { return ui; }
 
@@ -52,7 +54,7 @@ public:
     static constexpr int kProbeTimeoutMs = 2700;
 
 private:
-    void addRow(int step, const EchoReply& reply, const QString& hop);
+    QCoro::Task<> addRow(int step, EchoReply reply, QString hop);
 
     Ui::TraceroutePage ui;
     Shell& shell_;

@@ -84,17 +84,16 @@ QString ConnectionTypeText(const ConnectionState& state) {
     return text;
 }
 
-QStringList LocalAddressList(Shell& shell) {
+QCoro::Task<QStringList> LocalAddressList(Shell& shell) {
     SocketsStartup();
     const InterfaceList list = factsOf(shell).networkInterfaces();
     if (list.error != 0) {
         std::int32_t code = SocketErrorCode(list.error);
         if (code == 0) code = list.error;
-        if (Prompts* prompts = shell.platform().prompts)
-            prompts->message(QStringLiteral("Windows Sockets error  ") + QString::number(code),
-                             MessageIcon::None, kAppTitle);
+        co_await shell.tell(QStringLiteral("Windows Sockets error  ") + QString::number(code),
+                            MessageIcon::None, kAppTitle);
         SocketsCleanup(shell);
-        return {QString()};
+        co_return QStringList{QString()};
     }
     QStringList addresses;
     for (const NetworkInterface& link : list.interfaces) {
@@ -103,7 +102,7 @@ QStringList LocalAddressList(Shell& shell) {
     }
     SocketsCleanup(shell);
     if (addresses.isEmpty()) addresses << QString();
-    return addresses;
+    co_return addresses;
 }
 
 QString UpTimeText(std::uint64_t milliseconds) {
@@ -144,7 +143,7 @@ QString KernelVersionText(const QString& release) {
     return parts.join(QLatin1Char('.'));
 }
 
-void AppendLocalInfoRows(Shell& shell, const LocalInfoRowSink& addRow) {
+QCoro::Task<> AppendLocalInfoRows(Shell& shell, LocalInfoRowSink addRow) {
     SystemFacts& facts = factsOf(shell);
     const QString blank = QStringLiteral(" ");
     auto status = [&shell](const QString& text) { shell.SetStatusText(text); };
@@ -156,11 +155,13 @@ void AppendLocalInfoRows(Shell& shell, const LocalInfoRowSink& addRow) {
 
     status(QStringLiteral("Retrieving Resolved Hostname"));
     // The local address as the socket layer reports it: the first address of this host's name.
-    const QString localAddress = hostName.isEmpty() ? QString() : GetIPFromHostName(shell, hostName);
-    addRow(QStringLiteral("Resolved Hostname"), GetHostNameFromIP(shell, localAddress));
+    QString localAddress;
+    if (!hostName.isEmpty()) localAddress = co_await GetIPFromHostName(shell, hostName);
+    const QString resolved = co_await GetHostNameFromIP(shell, localAddress);
+    addRow(QStringLiteral("Resolved Hostname"), resolved);
 
     status(QStringLiteral("Retrieving Local IP Address"));
-    const QStringList addresses = LocalAddressList(shell);
+    const QStringList addresses = co_await LocalAddressList(shell);
     status(QStringLiteral("Retrieving MAC Address"));
     const QString macText = GetAdapterMacList(facts);
     const QStringList macs = macText.isEmpty() ? QStringList() : macText.split(QLatin1Char('|'));
@@ -177,7 +178,7 @@ void AppendLocalInfoRows(Shell& shell, const LocalInfoRowSink& addRow) {
     addRow(QStringLiteral("Connection Type"), ConnectionTypeText(GetConnectionState(facts)));
 
     const QStringList servers = GetConfiguredDnsServers(facts);
-    shell.EndActivity();
+    co_await shell.EndActivity();
     for (qsizetype k = 1; k <= servers.size(); ++k) {
         const QString item = QStringLiteral("DNS Server #") + QString::number(k);
         status(QStringLiteral("Retrieving ") + item);

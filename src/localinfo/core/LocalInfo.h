@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <qcoro/qcorotask.h>
+
 #include <cstdint>
 #include <functional>
 
@@ -39,7 +41,7 @@ QString ConnectionTypeText(const ConnectionState& state);
 // The machine's IPv4 interface addresses (loopback left out) as dotted texts, in interface index
 // order; one empty text when there is none. When the interfaces cannot be listed, tells the user
 // "Windows Sockets error  <code>" and gives one empty text.
-QStringList LocalAddressList(Shell& shell);
+QCoro::Task<QStringList> LocalAddressList(Shell& shell);
 
 // "1 Days, 12 Hours, 0 Minutes, 0 Seconds" for a day and a half.
 QString UpTimeText(std::uint64_t milliseconds);
@@ -53,7 +55,8 @@ QString KernelVersionText(const QString& release);
 
 // Appends the report's rows in order through `addRow`, each after its status line; ends with
 // "Localhost Information Loaded" on the status line. Every step runs whatever the others gave.
+// The look-ups and boxes on the way are waited for with the window answering.
 using LocalInfoRowSink = std::function<void(const QString& item, const QString& value)>;
-void AppendLocalInfoRows(Shell& shell, const LocalInfoRowSink& addRow);
+QCoro::Task<> AppendLocalInfoRows(Shell& shell, LocalInfoRowSink addRow);
 
 }  // namespace uvv

@@ -3,7 +3,6 @@
 #include "localinfo/core/LocalInfo.h"
 #include "netbios/ui/NetBiosForm.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
 #include "shell/ui/ResultTable.h"
 
 namespace uvv {
@@ -11,18 +10,23 @@ namespace uvv {
 LocalInfoPage::LocalInfoPage(Shell& shell, QWidget* frame, QObject* parent)
     : QObject(parent), shell_(shell) {
     ui.setupUi(frame);
-    connect(ui.LIRefresh, &QPushButton::clicked, this, [this] { BuildLocalInfoReport(); });
-    connect(ui.NetBiosButton, &QPushButton::clicked, this, [this] { NetBiosButton_Click(); });
+    connect(ui.LIRefresh, &QPushButton::clicked, this,
+            [this] { shell_.launch(BuildLocalInfoReport()); });
+    connect(ui.NetBiosButton, &QPushButton::clicked, this,
+            [this] { shell_.launch(NetBiosButton_Click()); });
     connect(ui.LILV, &QTreeWidget::itemDoubleClicked, this,
             [this] { CopySelectedRow(shell_, ui.LILV, 1); });
 }
 
-void LocalInfoPage::BuildLocalInfoReport() {
-    if (shell_.busy()) return;
+void LocalInfoPage::selected() { shell_.launch(BuildLocalInfoReport()); }
+
+QCoro::Task<> LocalInfoPage::BuildLocalInfoReport() {
+    if (shell_.busy()) co_return;
     shell_.BeginActivity();
+    shell_.state().StopRequested = false;
     ui.LILV->clear();
-    letEventsRun();
-    AppendLocalInfoRows(shell_, [this](const QString& item, const QString& value) { addRow(item, value); });
+    LocalInfoRowSink sink = [this](const QString& item, const QString& value) { addRow(item, value); };
+    co_await AppendLocalInfoRows(shell_, std::move(sink));
 }
 
 void LocalInfoPage::addRow(const QString& item, const QString& value) {
@@ -30,9 +34,8 @@ void LocalInfoPage::addRow(const QString& item, const QString& value) {
     ui.LILV->scrollToItem(row);
 }
 
-void LocalInfoPage::NetBiosButton_Click() {
-    if (shell_.busy()) return;
-    OpenNetBiosForm(shell_, ui.LILV->window());
+QCoro::Task<> LocalInfoPage::NetBiosButton_Click() {
+    co_await OpenNetBiosForm(shell_, ui.LILV->window());
 }
 
 const PageEntry& LocalInfoPage::entry() const {

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <qcoro/qcorotask.h>
+
 #include "ui_LocalInfoPage.h"
 
 namespace uvv {
@@ -30,12 +32,12 @@ public:
     void saveSettings(SettingsStore&) override {}
     PageReport report() const override;
     // The report is rebuilt whenever the page comes to the front.
-    void selected() override { BuildLocalInfoReport(); }
+    void selected() override;
 
     // Empties LILV, lets pending events run, then appends the report's rows.
-    void BuildLocalInfoReport();
+    QCoro::Task<> BuildLocalInfoReport();
     // Opens the NetBIOS dialog for the local machine.
-    void NetBiosButton_Click();
+    QCoro::Task<> NetBiosButton_Click();
 
 private:
     void addRow(const QString& item, const QString& value);

@@ -24,9 +24,8 @@ void SocketsCleanup(Shell& shell) {
     }
     if (current > 0) return;
     // A release without a start is the one way the release can fail here.
-    if (Prompts* prompts = shell.platform().prompts)
-        prompts->message(QStringLiteral("Windows Sockets Error Occurred In Cleanup."),
-                         MessageIcon::Information, kAppTitle);
+    shell.launch(shell.tell(QStringLiteral("Windows Sockets Error Occurred In Cleanup."),
+                            MessageIcon::Information, kAppTitle));
 }
 
 int SocketsStartCount() { return g_starts.load(); }

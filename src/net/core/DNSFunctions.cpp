@@ -3,7 +3,7 @@
 #include "CommonWinsock.h"
 #include "shell/core/AppInfo.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 
@@ -29,23 +29,30 @@ QString cutAtNul(const QString& text) {
     return nul < 0 ? text : text.left(nul);
 }
 
-void tell(Shell& shell, const char* text, MessageIcon icon) {
-    if (Prompts* prompts = shell.platform().prompts)
-        prompts->message(QString::fromLatin1(text), icon, kAppTitle);
+QCoro::Task<> tell(Shell& shell, const char* text, MessageIcon icon) {
+    co_await shell.tell(QString::fromLatin1(text), icon, kAppTitle);
 }
 
-std::optional<Ipv4Bytes> hostByName(Shell& shell, const QString& host) {
+// The resolver's answer, looked up off the UI thread; nothing when it knows no such host or a
+// stop ended the wait.
+QCoro::Task<std::optional<Ipv4Bytes>> hostByName(Shell& shell, QString host) {
     NameResolver* resolver = shell.platform().resolver;
-    if (resolver == nullptr) return std::nullopt;
-    return runBlocking([resolver, host] { return resolver->hostByName(host); });
+    if (resolver == nullptr) co_return std::nullopt;
+    auto lookup = [resolver, host] { return resolver->hostByName(host); };
+    const std::optional<std::optional<Ipv4Bytes>> answer =
+        co_await RunOffThread(std::move(lookup), &shell.stopSignal());
+    co_return answer ? *answer : std::nullopt;
 }
 
-std::optional<QString> hostByAddr(Shell& shell, std::uint32_t address) {
+QCoro::Task<std::optional<QString>> hostByAddr(Shell& shell, std::uint32_t address) {
     NameResolver* resolver = shell.platform().resolver;
-    if (resolver == nullptr) return std::nullopt;
+    if (resolver == nullptr) co_return std::nullopt;
     Ipv4Bytes bytes{};
     std::memcpy(bytes.data(), &address, 4);
-    return runBlocking([resolver, bytes] { return resolver->hostByAddr(bytes); });
+    auto lookup = [resolver, bytes] { return resolver->hostByAddr(bytes); };
+    const std::optional<std::optional<QString>> answer =
+        co_await RunOffThread(std::move(lookup), &shell.stopSignal());
+    co_return answer ? *answer : std::nullopt;
 }
 
 }  // namespace
@@ -65,62 +72,65 @@ QString IPBytesToText(std::uint32_t networkOrderAddress) {
     return IPBytesToText(bytes);
 }
 
-QString GetIPFromHostName(Shell& shell, const QString& host) {
-    const std::optional<Ipv4Bytes> address = hostByName(shell, host);
-    return address ? IPBytesToText(*address) : QString();
+QCoro::Task<QString> GetIPFromHostName(Shell& shell, QString host) {
+    const std::optional<Ipv4Bytes> address = co_await hostByName(shell, host);
+    co_return address ? IPBytesToText(*address) : QString();
 }
 
-QString GetHostNameFromIP(Shell& shell, const QString& address) {
-    shell.ActivityTick();
+QCoro::Task<QString> GetHostNameFromIP(Shell& shell, QString address) {
+    co_await shell.ActivityTick();
     if (!SocketsStartup()) {
-        tell(shell, "Windows Sockets Failed To Initialize.", MessageIcon::Critical);
-        return {};
+        co_await tell(shell, "Windows Sockets Failed To Initialize.", MessageIcon::Critical);
+        co_return QString();
     }
     const std::uint32_t numeric = InetAddr(address);
-    shell.ActivityTick();
+    co_await shell.ActivityTick();
     if (numeric == kInvalidAddress) {
-        tell(shell, "String Passed Is An Invalid IP.", MessageIcon::Critical);
+        co_await tell(shell, "String Passed Is An Invalid IP.", MessageIcon::Critical);
         SocketsCleanup(shell);
-        return {};
+        co_return QString();
     }
-    const std::optional<QString> name = hostByAddr(shell, numeric);
+    const std::optional<QString> name = co_await hostByAddr(shell, numeric);
     if (!name) {
-        tell(shell, "Could Not Resolve Hostname Using The IP Address.", MessageIcon::Information);
+        // A stop ended the look-up: nothing to tell.
+        if (!shell.stopSignal().stopRequested())
+            co_await tell(shell, "Could Not Resolve Hostname Using The IP Address.",
+                          MessageIcon::Information);
         SocketsCleanup(shell);
-        return {};
+        co_return QString();
     }
     const QString primary = cutAtNul(*name);
-    shell.ActivityTick();
+    co_await shell.ActivityTick();
     SocketsCleanup(shell);
-    return primary;
+    co_return primary;
 }
 
-QString LookupHostName(Shell& shell, const QString& address) {
+QCoro::Task<QString> LookupHostName(Shell& shell, QString address) {
     const QString notFound = QStringLiteral("Not Found");
-    shell.ActivityTick();
-    if (!SocketsStartup()) return notFound;
+    co_await shell.ActivityTick();
+    if (!SocketsStartup()) co_return notFound;
     const std::uint32_t numeric = InetAddr(address);
-    shell.ActivityTick();
+    co_await shell.ActivityTick();
     if (numeric == kInvalidAddress) {
         SocketsCleanup(shell);
-        return notFound;
+        co_return notFound;
     }
-    const std::optional<QString> name = hostByAddr(shell, numeric);
-    shell.ActivityTick();
+    const std::optional<QString> name = co_await hostByAddr(shell, numeric);
+    co_await shell.ActivityTick();
     SocketsCleanup(shell);
-    if (!name) return notFound;
-    return cutAtNul(*name);
+    if (!name) co_return notFound;
+    co_return cutAtNul(*name);
 }
 
-std::uint32_t GetHostAddress(Shell& shell, const QString& host) {
-    shell.ActivityTick();
+QCoro::Task<std::uint32_t> GetHostAddress(Shell& shell, QString host) {
+    co_await shell.ActivityTick();
     const std::uint32_t numeric = InetAddr(host);
-    if (numeric != kInvalidAddress) return numeric;
-    const std::optional<Ipv4Bytes> address = hostByName(shell, host);
-    if (!address) return kInvalidAddress;
+    if (numeric != kInvalidAddress) co_return numeric;
+    const std::optional<Ipv4Bytes> address = co_await hostByName(shell, host);
+    if (!address) co_return kInvalidAddress;
     std::uint32_t value = 0;
     std::memcpy(&value, address->data(), 4);
-    return value;
+    co_return value;
 }
 
 }  // namespace uvv

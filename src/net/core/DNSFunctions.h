@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include <qcoro/qcorotask.h>
+
 namespace uvv {
 
 class Shell;
@@ -24,20 +26,23 @@ QString IPBytesToText(const Ipv4Bytes& bytes);
 // The same for a 32-bit address in network byte order.
 QString IPBytesToText(std::uint32_t networkOrderAddress);
 
+// The look-ups below run off the UI thread and are waited for with the window answering; Stop
+// ends the wait at once, and the look-up then reads as failed.
+
 // First IPv4 address of the host name or dotted text, as dotted text; empty text when the resolver
 // knows no such host. Shows no message.
-QString GetIPFromHostName(Shell& shell, const QString& host);
+QCoro::Task<QString> GetIPFromHostName(Shell& shell, QString host);
 
 // Primary name of the host at the dotted address, or empty text. Tells the user, in a message box,
 // when the text is not an address or the address has no name.
-QString GetHostNameFromIP(Shell& shell, const QString& address);
+QCoro::Task<QString> GetHostNameFromIP(Shell& shell, QString address);
 
 // Quiet reverse lookup: the name, "Not Found" when the text is not an address or has no name, or
 // empty text when the resolver gives an empty name. Never shows a message.
-QString LookupHostName(Shell& shell, const QString& address);
+QCoro::Task<QString> LookupHostName(Shell& shell, QString address);
 
 // The 32-bit address (network byte order) of dotted text, or of a host name through the resolver;
 // kInvalidAddress when neither works.
-std::uint32_t GetHostAddress(Shell& shell, const QString& host);
+QCoro::Task<std::uint32_t> GetHostAddress(Shell& shell, QString host);
 
 }  // namespace uvv

@@ -99,9 +99,9 @@ std::optional<QString> NameTableText(QByteArrayView datagram) {
 }
 
 bool IsNodeStatusReply(const QHostAddress& queried, const QHostAddress& sender, quint16 senderPort,
-                       QByteArrayView datagram) {
+                       QByteArrayView datagram, quint16 servicePort) {
     if (queried.isNull() || !sender.isEqual(queried, QHostAddress::ConvertV4MappedToIPv4)) return false;
-    if (senderPort != kNetBiosNamePort) return false;
+    if (senderPort != servicePort) return false;
     return datagram.size() >= 2 && bigEndian16(datagram, 0) == kNodeStatusTransactionId;
 }
 

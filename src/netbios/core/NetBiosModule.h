@@ -47,8 +47,9 @@ QString NameTableText(const NodeStatus& status);
 std::optional<QString> NameTableText(QByteArrayView datagram);
 
 // True when a datagram answers the node status request sent to `queried`: it comes from that
-// address, from the name service port, and carries the request's transaction identifier.
+// address, from the name service port (`servicePort`), and carries the request's transaction
+// identifier.
 bool IsNodeStatusReply(const QHostAddress& queried, const QHostAddress& sender, quint16 senderPort,
-                       QByteArrayView datagram);
+                       QByteArrayView datagram, quint16 servicePort = kNetBiosNamePort);
 
 }  // namespace uvv

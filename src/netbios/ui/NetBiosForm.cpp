@@ -26,111 +26,140 @@ QString localHostName(Shell& shell) {
     return facts != nullptr ? facts->hostName() : QString();
 }
 
-void tell(Shell& shell, const QString& text, MessageIcon icon, const QString& caption) {
-    if (Prompts* prompts = shell.platform().prompts) prompts->message(text, icon, caption);
-}
+// Datagrams read per socket event at most, so that a flood leaves the window answering.
+constexpr int kReadsPerEvent = 16;
 
 }  // namespace
 
-NetBiosForm::NetBiosForm(Shell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
+NetBiosForm::NetBiosForm(Shell& shell, QWidget* parent, quint16 port)
+    : QDialog(parent), shell_(shell), port_(port) {
     ui.setupUi(this);
     ScaleDesignGeometry(this);  // the design geometry grows with the window font
     socket_.setObjectName(QStringLiteral("NBWinsock"));
     // The name table lines up only in a fixed-pitch font.
     ui.NetBiosText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    connect(ui.QueryHostButton, &QPushButton::clicked, this, &NetBiosForm::QueryHostButton_Click);
+    connect(ui.QueryHostButton, &QPushButton::clicked, this,
+            [this] { operations_.launch(QueryHostButton_Click()); });
     connect(ui.ClearText, &QPushButton::clicked, ui.NetBiosText, &QPlainTextEdit::clear);
     connect(ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(&socket_, &QUdpSocket::readyRead, this, &NetBiosForm::NBWinsock_DataArrival);
     // An IPv4 socket of its own, so that the kernel's ICMP errors (a host with no name service)
     // can be read back from it.
     if (socket_.bind(QHostAddress::AnyIPv4, 0)) EnableDatagramErrors(socket_.socketDescriptor());
-
     ui.NetBiosHost->setText(localHostName(shell_));
-    QueryHostButton_Click();
 }
 
-void NetBiosForm::QueryHostButton_Click() {
-    if (resolving_) return;
+void NetBiosForm::done(int result) {
+    // The query out ends with the dialog.
+    stop_.close();
+    QDialog::done(result);
+}
+
+QCoro::Task<> NetBiosForm::QueryHostButton_Click() {
+    if (querying_ || stop_.closing()) co_return;
+    querying_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{querying_};
     const QString host = ui.NetBiosHost->text().trimmed();
     QString address;
-    if (!host.isEmpty()) {
-        resolving_ = true;
-        address = GetIPFromHostName(shell_, host);
-        resolving_ = false;
+    NameResolver* resolver = shell_.platform().resolver;
+    if (!host.isEmpty() && resolver != nullptr) {
+        auto lookup = [resolver, host] { return resolver->hostByName(host); };
+        const std::optional<std::optional<Ipv4Bytes>> found =
+            co_await RunOffThread(std::move(lookup), &stop_, this);
+        if (!found) co_return;  // the dialog closed
+        if (*found) address = IPBytesToText(**found);
     }
     qint64 sent = -1;
     if (!address.isEmpty() && socket_.state() == QAbstractSocket::BoundState) {
         queried_ = QHostAddress(address);
-        errorShown_ = false;
-        sent = socket_.writeDatagram(NodeStatusRequest(), queried_, kNetBiosNamePort);
+        reply_.reset();
+        refusal_.reset();
+        sent = socket_.writeDatagram(NodeStatusRequest(), queried_, port_);
     }
-    if (sent < 0)
-        tell(shell_,
-             QStringLiteral("An error occurred while attempting to transmit to the requested host.  "
-                            "Please check the Host Name, IP Address, or NetBIOS Name for an input error."),
-             MessageIcon::None, kNetBiosCaption);
+    if (sent < 0) {
+        co_await shell_.tell(
+            QStringLiteral("An error occurred while attempting to transmit to the requested host.  "
+                           "Please check the Host Name, IP Address, or NetBIOS Name for an input error."),
+            MessageIcon::None, kNetBiosCaption);
+        co_return;
+    }
+    Wakeup wait(&stop_, EndsOn::Stop, this);
+    wait.on(this, &NetBiosForm::answered);
+    if (reply_ || refusal_) wait.wake(WaitEnd::Ready);
+    const WaitEnd end = co_await wait;
+    if (end != WaitEnd::Ready) co_return;
+    if (refusal_) {
+        const std::int32_t code = SocketErrorCode(*refusal_);
+        QString text = GetSocketErrorText(code);
+        if (text.isEmpty()) text = QString::fromLocal8Bit(std::strerror(*refusal_));
+        co_await shell_.tell(
+            QStringLiteral("Winsock ERROR: (") + QString::number(code) + QStringLiteral(") - ") + text,
+            MessageIcon::None, kNetBiosCaption);
+        co_return;
+    }
+    co_await showReply(*reply_);
 }
 
 void NetBiosForm::NBWinsock_DataArrival() {
-    // A message box below runs the event loop; what arrives meanwhile is read by the loop that
-    // is already running, once the box is closed.
-    if (reading_) {
-        missed_ = true;
-        return;
+    takeSocketErrors();
+    bool read = false;
+    // A bounded number per event: what is left comes with the next event, after the window has
+    // had its turn.
+    for (int n = 0; n < kReadsPerEvent && socket_.hasPendingDatagrams(); ++n) {
+        const QNetworkDatagram datagram = socket_.receiveDatagram();
+        read = true;
+        if (!datagram.isValid()) break;
+        if (!querying_ || reply_ || refusal_) continue;  // not asked for, or already answered
+        const QByteArray bytes = datagram.data();
+        if (!IsNodeStatusReply(queried_, datagram.senderAddress(),
+                               static_cast<quint16>(datagram.senderPort()), bytes, port_))
+            continue;
+        reply_ = bytes;
+        emit answered();
     }
-    reading_ = true;
-    do {
-        missed_ = false;
-        showSocketErrors();
-        bool read = false;
-        while (socket_.hasPendingDatagrams()) {
-            const QNetworkDatagram datagram = socket_.receiveDatagram();
-            read = true;
-            if (!datagram.isValid()) break;
-            const QByteArray bytes = datagram.data();
-            if (!IsNodeStatusReply(queried_, datagram.senderAddress(),
-                                   static_cast<quint16>(datagram.senderPort()), bytes))
-                continue;
-            showReply(bytes);
-        }
-        // The event was an error, not a datagram: only a read re-arms the socket's notifications.
-        if (!read) (void)socket_.receiveDatagram(0);
-    } while (missed_);
-    reading_ = false;
+    // The event was an error, not a datagram: only a read re-arms the socket's notifications.
+    if (!read) (void)socket_.receiveDatagram(0);
 }
 
-void NetBiosForm::showSocketErrors() {
+void NetBiosForm::takeSocketErrors() {
     for (const DatagramError& error : TakeDatagramErrors(socket_.socketDescriptor())) {
-        const bool ours = error.port == kNetBiosNamePort &&
+        const bool ours = error.port == port_ &&
                           QHostAddress(IPBytesToText(error.destination)) == queried_;
-        if (!ours || errorShown_) continue;
-        errorShown_ = true;
-        const std::int32_t code = SocketErrorCode(error.systemError);
-        QString text = GetSocketErrorText(code);
-        if (text.isEmpty()) text = QString::fromLocal8Bit(std::strerror(error.systemError));
-        tell(shell_,
-             QStringLiteral("Winsock ERROR: (") + QString::number(code) + QStringLiteral(") - ") + text,
-             MessageIcon::None, kNetBiosCaption);
+        if (!ours || !querying_ || reply_ || refusal_) continue;
+        refusal_ = error.systemError;
+        emit answered();
     }
 }
 
-void NetBiosForm::showReply(const QByteArray& datagram) {
+QCoro::Task<> NetBiosForm::showReply(QByteArray datagram) {
     const std::optional<QString> text = NameTableText(datagram);
     if (!text) {
-        tell(shell_, QStringLiteral("Host Could Not Provide Requested Information"),
-             MessageIcon::Information, kAppTitle);
-        return;
+        co_await shell_.tell(QStringLiteral("Host Could Not Provide Requested Information"),
+                             MessageIcon::Information, kAppTitle);
+        co_return;
     }
     QString shown = *text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     ui.NetBiosText->setPlainText(shown);
 }
 
-void OpenNetBiosForm(Shell& shell, QWidget* parent) {
-    NetBiosForm dialog(shell, parent);
-    dialog.form().NetBiosHost->setText(localHostName(shell));
-    shell.runModal(dialog);
+QCoro::Task<> OpenNetBiosForm(Shell& shell, QWidget* parent) {
+    if (shell.busy()) co_return;
+    shell.BeginActivity();
+    shell.state().StopRequested = false;
+    {
+        NetBiosForm dialog(shell, parent);
+        // The query's first wait is its name look-up, so the request goes out once the dialog
+        // is on screen.
+        dialog.operations().launch(dialog.QueryHostButton_Click());
+        co_await shell.runModal(dialog);
+        dialog.done(dialog.result());
+        co_await dialog.operations().settled();
+    }
+    co_await shell.EndActivity();
 }
 
 }  // namespace uvv

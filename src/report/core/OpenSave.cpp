@@ -51,9 +51,9 @@ QStringList clsOpenSave::dialogFilters() const {
     return filters;
 }
 
-OpenSaveError clsOpenSave::show(bool save) {
+QCoro::Task<OpenSaveError> clsOpenSave::show(bool save) {
     if (fileName_.size() > maxFileSize_)
-        return {ENAMETOOLONG, QStringLiteral("clsOpenSave"),
+        co_return OpenSaveError{ENAMETOOLONG, QStringLiteral("clsOpenSave"),
                 QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))};
 
     FileDialogRequest request;
@@ -66,13 +66,13 @@ OpenSaveError clsOpenSave::show(bool save) {
     request.defaultSuffix = defaultExt_;
     request.confirmOverwrite = (flags_ & 2) != 0;
 
-    const std::optional<FileDialogChoice> choice =
-        dialogs_ != nullptr ? dialogs_->choose(request) : std::nullopt;
+    std::optional<FileDialogChoice> choice;
+    if (dialogs_ != nullptr) choice = co_await dialogs_->choose(request);
     if (!choice || choice->path.trimmed().isEmpty()) {
         if (cancelError_)
-            return {kCancelErrorNumber, QStringLiteral("Run-time error"),
-                    QStringLiteral("Cancel was selected")};
-        return {};
+            co_return OpenSaveError{kCancelErrorNumber, QStringLiteral("Run-time error"),
+                                    QStringLiteral("Cancel was selected")};
+        co_return OpenSaveError{};
     }
 
     fileName_ = choice->path.trimmed();
@@ -81,7 +81,7 @@ OpenSaveError clsOpenSave::show(bool save) {
     fileExt_ = dot >= 0 ? static_cast<std::int16_t>(fileName_.size() - fileTitle_.size() + dot + 1)
                         : std::int16_t{0};
     filterIndex_ = static_cast<std::int16_t>(choice->filterIndex + 1);
-    return {};
+    co_return OpenSaveError{};
 }
 
 }  // namespace uvv

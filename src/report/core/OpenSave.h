@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <qcoro/qcorotask.h>
+
 namespace uvv {
 
 class FileDialogs;
@@ -36,8 +38,9 @@ public:
     // Show the save or open dialog. Cancelled: the properties stay as they were and, with
     // CancelError set, error 32755 is given. Chosen: FileName, FileTitle, FileExt and FilterIndex
     // describe the choice. A FileName longer than MaxFileSize fails before any dialog is shown.
-    OpenSaveError ShowSave() { return show(true); }
-    OpenSaveError ShowOpen() { return show(false); }
+    // The dialog is waited for without an event loop of its own.
+    QCoro::Task<OpenSaveError> ShowSave() { return show(true); }
+    QCoro::Task<OpenSaveError> ShowOpen() { return show(false); }
 
     std::int16_t MaxFileSize() const { return maxFileSize_; }
     void SetMaxFileSize(std::int16_t value) { maxFileSize_ = value; }
@@ -69,7 +72,7 @@ public:
     QStringList dialogFilters() const;
 
 private:
-    OpenSaveError show(bool save);
+    QCoro::Task<OpenSaveError> show(bool save);
 
     FileDialogs* dialogs_;
     std::int16_t fileExt_ = 0;

@@ -86,16 +86,13 @@ QString ReportFolder() {
     return AddBackslash(QDir::homePath());
 }
 
-void SaveToFile_Click(Shell& shell, clsOpenSave& dialog, const PageReport* report,
-                      const QDateTime& now) {
-    const QString text = BuildReportText(report, now);
-    const QString reportName = report != nullptr ? report->fileName : QString();
-    Prompts* prompts = shell.platform().prompts;
-    const auto reportError = [&](const QString& description, int number) {
-        if (prompts == nullptr) return;
-        prompts->message(QStringLiteral("Error While Saving File:") + kCrLf + reportName + kCrLf +
-                             kCrLf + description + QStringLiteral(" (%1)").arg(number),
-                         MessageIcon::Critical, kAppTitle);
+QCoro::Task<> SaveToFile_Click(Shell& shell, clsOpenSave& dialog,
+                               std::optional<PageReport> report, QDateTime now) {
+    const QString text = BuildReportText(report ? &*report : nullptr, now);
+    const QString reportName = report ? report->fileName : QString();
+    const auto errorText = [&reportName](const QString& description, int number) {
+        return QStringLiteral("Error While Saving File:") + kCrLf + reportName + kCrLf + kCrLf +
+               description + QStringLiteral(" (%1)").arg(number);
     };
 
     dialog.SetDefaultExt(QStringLiteral("txt"));
@@ -106,24 +103,26 @@ void SaveToFile_Click(Shell& shell, clsOpenSave& dialog, const PageReport* repor
     dialog.Setflags(2);
     dialog.SetInitDir(ReportFolder());
     dialog.SetCancelError(false);
-    if (const OpenSaveError error = dialog.ShowSave()) {
-        reportError(error.description, error.number);
-        return;
+    const OpenSaveError error = co_await dialog.ShowSave();
+    if (error) {
+        co_await shell.tell(errorText(error.description, error.number), MessageIcon::Critical,
+                            kAppTitle);
+        co_return;
     }
 
     const QString fileName = dialog.FileName().trimmed();
     if (fileName.isEmpty()) {
         shell.SetStatusText(QStringLiteral("Information NOT Saved To File."));
-        return;
+        co_return;
     }
     if (const auto failure = writeAtomically(fileName, ReportFileText(text))) {
-        reportError(failure->description, failure->number);
-        return;
+        co_await shell.tell(errorText(failure->description, failure->number),
+                            MessageIcon::Critical, kAppTitle);
+        co_return;
     }
     shell.SetStatusText(QStringLiteral("Information Saved To File."));
-    if (prompts != nullptr)
-        prompts->message(QStringLiteral("Output Saved As: ") + kCrLf + kCrLf + fileName,
-                         MessageIcon::Exclamation, kAppTitle);
+    co_await shell.tell(QStringLiteral("Output Saved As: ") + kCrLf + kCrLf + fileName,
+                        MessageIcon::Exclamation, kAppTitle);
 }
 
 }  // namespace uvv

@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
 namespace uvv {
 
 class Shell;
@@ -35,7 +39,8 @@ QString ReportFolder();
 // The save command: builds the report of `report` (none: the version line only), asks for a file
 // through `dialog`, writes the file atomically and tells the user on the status line and in a
 // message box. A failed write leaves any earlier file as it was.
-void SaveToFile_Click(Shell& shell, clsOpenSave& dialog, const PageReport* report,
-                      const QDateTime& now = QDateTime::currentDateTime());
+// The dialog and the boxes are waited for without an event loop of their own.
+QCoro::Task<> SaveToFile_Click(Shell& shell, clsOpenSave& dialog, std::optional<PageReport> report,
+                               QDateTime now = QDateTime::currentDateTime());
 
 }  // namespace uvv

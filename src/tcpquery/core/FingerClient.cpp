@@ -1,17 +1,19 @@
 #include "tcpquery/core/FingerClient.h"
 
 #include "net/errors/SocketErrors.h"
+#include "shell/waits/Waits.h"
 #include "tcpquery/core/QueryTexts.h"
+
 
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 namespace uvv {
 
@@ -60,62 +62,115 @@ std::uint16_t FingerPort() {
     return port < 0 ? std::uint16_t(79) : ntohs(static_cast<std::uint16_t>(port));
 }
 
-QString FingerExchange(std::uint32_t address, std::uint16_t port, const QString& user,
-                       const FingerLimits& limits) {
-    SocketCloser socket{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
-    if (socket.fd < 0) return QStringLiteral("Cannot Create Socket.");
+QCoro::Task<FingerOutcome> FingerExchange(std::uint32_t address, std::uint16_t port, QString user,
+                                          FingerLimits limits, const StopSignal* stop) {
+    using Clock = std::chrono::steady_clock;
+    FingerOutcome outcome;
+    SocketCloser socket{::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+    if (socket.fd < 0) {
+        outcome.text = QStringLiteral("Cannot Create Socket.");
+        co_return outcome;
+    }
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point end = started + std::chrono::milliseconds(limits.totalMs);
+    Clock::time_point lastHeard = started;
+    // How long the next wait may last: until the server has been silent too long, or the whole
+    // exchange has taken its time.
+    const auto nextWait = [&] {
+        const Clock::time_point until =
+            std::min(lastHeard + std::chrono::milliseconds(limits.silenceMs), end);
+        const auto left = until - Clock::now();
+        return left <= Clock::duration::zero()
+                   ? std::chrono::milliseconds(0)
+                   : std::chrono::ceil<std::chrono::milliseconds>(left);
+    };
 
+    // The connect does not block: it is waited for like every other step.
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     to.sin_addr.s_addr = address;
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
-        return QStringLiteral("Cannot Connect to Finger Server.") + kCrLf +
-               GetSocketErrorText(SocketErrorCode(errno));
+    int error = 0;
+    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            const WaitEnd connected =
+                co_await WaitForDescriptor(socket.fd, QSocketNotifier::Write, nextWait(), stop);
+            if (connected == WaitEnd::Stopped) {
+                outcome.stopped = true;
+                co_return outcome;
+            }
+            error = ETIMEDOUT;
+            if (connected == WaitEnd::Ready) {
+                socklen_t length = sizeof error;
+                if (::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+            }
+        }
+    }
+    if (error != 0) {
+        outcome.text = QStringLiteral("Cannot Connect to Finger Server.") + kCrLf +
+                       GetSocketErrorText(SocketErrorCode(error));
+        co_return outcome;
+    }
 
+    // A request this short fits the socket's buffer at once.
     const QByteArray request = user.toUtf8() + "\r\n";
     if (::send(socket.fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) !=
         request.size()) {
         const std::int32_t code = SocketErrorCode(errno);
-        return QStringLiteral("Cannot Send Request.") + kCrLf + QString::number(code) +
-               GetSocketErrorText(code);
+        outcome.text = QStringLiteral("Cannot Send Request.") + kCrLf + QString::number(code) +
+                       GetSocketErrorText(code);
+        co_return outcome;
     }
 
     ReplyText text;
-    QString result;
     qsizetype received = 0;
+    char piece[4096];
     for (;;) {
-        pollfd wait{socket.fd, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, limits.silenceMs);
-        if (ready == 0) {
-            result += text.finish() + kCrLf +
-                      QStringLiteral("No Reply From The Finger Server For %1 Seconds.")
-                          .arg(limits.silenceMs / 1000.0);
-            break;
-        }
-        if (ready < 0 && errno == EINTR) continue;
-        char piece[20];
-        const ssize_t n = ready < 0 ? -1 : ::recv(socket.fd, piece, sizeof piece, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            result += text.finish() + kCrLf + GetSocketErrorText(SocketErrorCode(error));
-            break;
+        const ssize_t n = ::recv(socket.fd, piece, sizeof piece, MSG_DONTWAIT);
+        if (n > 0) {
+            lastHeard = Clock::now();
+            const qsizetype keep = std::min<qsizetype>(n, limits.maxReplyBytes - received);
+            outcome.text += text.append(QByteArray(piece, keep));
+            received += keep;
+            if (keep < n) {
+                outcome.text += text.finish() + kCrLf +
+                                QStringLiteral("Reply Cut After %1 Bytes.").arg(limits.maxReplyBytes);
+                co_return outcome;
+            }
+            if (Clock::now() < end) continue;
         }
         if (n == 0) {
-            result += text.finish();
-            break;
+            outcome.text += text.finish();
+            co_return outcome;
         }
-        const qsizetype keep = std::min<qsizetype>(n, limits.maxReplyBytes - received);
-        result += text.append(QByteArray(piece, keep));
-        received += keep;
-        if (keep < n) {
-            result += text.finish() + kCrLf +
-                      QStringLiteral("Reply Cut After %1 Bytes.").arg(limits.maxReplyBytes);
-            break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            const int failure = errno;
+            outcome.text += text.finish() + kCrLf + GetSocketErrorText(SocketErrorCode(failure));
+            co_return outcome;
+        }
+        if (Clock::now() >= end) {
+            outcome.text += text.finish() + kCrLf +
+                            QStringLiteral("No Complete Reply From The Finger Server Within %1 "
+                                           "Seconds.")
+                                .arg(limits.totalMs / 1000.0);
+            co_return outcome;
+        }
+        const WaitEnd heard =
+            co_await WaitForDescriptor(socket.fd, QSocketNotifier::Read, nextWait(), stop);
+        if (heard == WaitEnd::Stopped) {
+            outcome.text += text.finish();
+            outcome.stopped = true;
+            co_return outcome;
+        }
+        if (heard == WaitEnd::TimedOut && Clock::now() < end) {
+            outcome.text += text.finish() + kCrLf +
+                            QStringLiteral("No Reply From The Finger Server For %1 Seconds.")
+                                .arg(limits.silenceMs / 1000.0);
+            co_return outcome;
         }
     }
-    return result;
 }
 
 }  // namespace uvv

@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+#include <qcoro/qcorotask.h>
+
 namespace uvv {
+
+class StopSignal;
 
 // A finger query split at its first "@": the user before it and the host after it, each without
 // blanks around it; `valid` is false when there is no "@" or it is the first character.
@@ -25,15 +29,22 @@ std::uint16_t FingerPort();
 
 // Bounds of one finger exchange.
 struct FingerLimits {
-    int silenceMs = 30000;           // a server silent this long ends the reply
+    int silenceMs = 30000;  // a server silent this long (from the connect on) ends the exchange
+    int totalMs = 120000;   // no exchange lasts longer than this
     qsizetype maxReplyBytes = 1024 * 1024;
 };
 
-// One blocking finger exchange over a stream socket: connect to the IPv4 address (network byte
-// order) and port, send the user and CR LF, read the reply in pieces of at most 20 bytes until
-// the server closes. Gives the reply text, or the failure in the words of the socket error
-// table. Touches no shared state, so it may run on a worker thread.
-QString FingerExchange(std::uint32_t address, std::uint16_t port, const QString& user,
-                       const FingerLimits& limits = {});
+// What a finger exchange gave: the reply text (or the failure in the words of the socket error
+// table), and whether a stop ended it first (the text then holds what came until then).
+struct FingerOutcome {
+    QString text;
+    bool stopped = false;
+};
+
+// One finger exchange over a stream socket, waited for with the window answering: connect to the
+// IPv4 address (network byte order) and port, send the user and CR LF, read the reply until the
+// server closes, within the limits.
+QCoro::Task<FingerOutcome> FingerExchange(std::uint32_t address, std::uint16_t port, QString user,
+                                          FingerLimits limits, const StopSignal* stop);
 
 }  // namespace uvv

@@ -1,4 +1,4 @@
-#include "tcpquery/ui/QueryExchange.h"
+#include "tcpquery/core/QueryExchange.h"
 
 #include "net/errors/SocketErrors.h"
 
@@ -21,7 +21,22 @@ std::int32_t QtSocketErrorCode(QAbstractSocket::SocketError error) {
 }
 
 QueryExchange::QueryExchange(qsizetype maxReply, QObject* parent)
-    : QObject(parent), maxReply_(maxReply) {}
+    : QObject(parent), maxReply_(maxReply) {
+    for (auto signal : {&QueryExchange::connected, &QueryExchange::closed, &QueryExchange::sent})
+        connect(this, signal, this, &QueryExchange::event);
+    connect(this, &QueryExchange::dataArrived, this, &QueryExchange::event);
+    connect(this, &QueryExchange::failed, this, &QueryExchange::event);
+}
+
+void QueryExchange::setState(ExchangeState state) { state_ = state; }
+
+QCoro::Task<WaitEnd> QueryExchange::nextEvent(const StopSignal* stop,
+                                              std::chrono::milliseconds timeout) {
+    Wakeup wait(stop, EndsOn::Stop, this);
+    wait.on(this, &QueryExchange::event);
+    wait.setDeadline(timeout);
+    co_return co_await wait;
+}
 
 QueryExchange::~QueryExchange() { close(); }
 
@@ -30,10 +45,13 @@ void QueryExchange::start(const QHostAddress& address, quint16 port) {
     received_ = 0;
     cut_ = false;
     connected_ = false;
+    failure_.clear();
+    setState(ExchangeState::Connecting);
     auto* socket = new QTcpSocket(this);
     socket_ = socket;
     connect(socket, &QTcpSocket::connected, this, [this] {
         connected_ = true;
+        setState(ExchangeState::Connected);
         emit connected();
     });
     connect(socket, &QTcpSocket::readyRead, this, &QueryExchange::readPending);
@@ -50,6 +68,8 @@ void QueryExchange::start(const QHostAddress& address, quint16 port) {
         QString text = GetSocketErrorText(code);
         if (text.isEmpty()) text = socket_->errorString();
         close();
+        failure_ = text;
+        setState(ExchangeState::Failed);
         emit failed(text);
     });
     socket->connectToHost(address, port);
@@ -60,6 +80,8 @@ void QueryExchange::send(const QByteArray& bytes) {
 }
 
 void QueryExchange::close() {
+    if (state_ == ExchangeState::Connecting || state_ == ExchangeState::Connected)
+        setState(ExchangeState::Idle);
     if (!socket_) return;
     QTcpSocket* socket = socket_;
     socket_ = nullptr;
@@ -79,6 +101,7 @@ void QueryExchange::readPending() {
     if (!piece.isEmpty()) emit dataArrived(piece);
     if (cut_ && socket_) {
         close();
+        setState(ExchangeState::Closed);
         emit closed();
     }
 }
@@ -88,6 +111,7 @@ void QueryExchange::finish() {
     readPending();  // what arrived with the close
     if (!socket_) return;
     close();
+    setState(ExchangeState::Closed);
     emit closed();
 }
 

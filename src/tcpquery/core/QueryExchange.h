@@ -7,22 +7,38 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <cstdint>
+
+#include <qcoro/qcorotask.h>
+
+#include "shell/waits/Wakeup.h"
 
 namespace uvv {
 
 // The code of the socket error table for a Qt socket error (10061 for a refused connection).
 std::int32_t QtSocketErrorCode(QAbstractSocket::SocketError error);
 
+// Where an exchange stands.
+enum class ExchangeState { Idle, Connecting, Connected, Closed, Failed };
+
 // One short TCP exchange of a query. Each exchange has a socket of its own, so its events reach
 // the query that started it whatever page is in front. A reply is kept to at most `maxReply`
-// bytes: past that the connection is closed and the exchange ends as cut.
+// bytes: past that the connection is closed and the exchange ends as cut. A run follows it by
+// reading state() and waiting for nextEvent() in turn; the signals carry the same events.
 class QueryExchange : public QObject {
     Q_OBJECT
 
 public:
     explicit QueryExchange(qsizetype maxReply, QObject* parent = nullptr);
     ~QueryExchange() override;
+
+    ExchangeState state() const { return state_; }
+    // The socket error's text once the exchange failed.
+    const QString& failureText() const { return failure_; }
+    // Waits, with the window answering, until the state changes or data arrives, at most
+    // `timeout` (negative: no limit). Stopped when `stop` came first.
+    QCoro::Task<WaitEnd> nextEvent(const StopSignal* stop, std::chrono::milliseconds timeout);
 
     // Connects to the address and port; any earlier connection is closed first.
     void start(const QHostAddress& address, quint16 port);
@@ -41,16 +57,21 @@ signals:
     void closed();
     // The connection could not be made or broke off; the text is the socket error's.
     void failed(const QString& text);
+    // Any of the above.
+    void event();
 
 private:
     void readPending();
     void finish();
+    void setState(ExchangeState state);
 
     qsizetype maxReply_;
     qsizetype received_ = 0;
     bool cut_ = false;
     bool connected_ = false;
     QPointer<QTcpSocket> socket_;
+    ExchangeState state_ = ExchangeState::Idle;
+    QString failure_;
 };
 
 }  // namespace uvv

@@ -3,7 +3,6 @@
 #include "net/core/CommonWinsock.h"
 #include "net/core/DNSFunctions.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
 #include "shell/ui/PageSettings.h"
 #include "tcpquery/ui/QueryFaces.h"
 #include "shell/ui/ResultTable.h"
@@ -13,12 +12,20 @@ namespace uvv {
 FingerPage::FingerPage(Shell& shell, QWidget* frame, QObject* parent)
     : QObject(parent), shell_(shell) {
     ui.setupUi(frame);
-    connect(ui.FingerButton, &QPushButton::clicked, this, &FingerPage::FingerButton_Click);
+    ui.FingerStop->setEnabled(false);
+    connect(ui.FingerButton, &QPushButton::clicked, this,
+            [this] { shell_.launch(FingerButton_Click()); });
+    connect(ui.FingerStop, &QPushButton::clicked, this, &FingerPage::FingerStop_Click);
 }
 
-void FingerPage::FingerButton_Click() {
-    if (shell_.busy()) return;
+void FingerPage::FingerStop_Click() {
+    if (ui.FingerStop->isEnabled()) shell_.RequestStop();
+}
+
+QCoro::Task<> FingerPage::FingerButton_Click() {
+    if (shell_.busy()) co_return;
     shell_.BeginActivity();
+    shell_.state().StopRequested = false;
     const QString crlf = QStringLiteral("\r\n");
     ui.FingerButton->setEnabled(false);
     ui.FingerText->clear();
@@ -29,31 +36,36 @@ void FingerPage::FingerButton_Click() {
     } else {
         ui.FingerText->setPlainText(QStringLiteral("Looking Up ") + query.user +
                                     QStringLiteral(" On ") + query.host + crlf + crlf);
-        ui.FingerText->repaint();
-        const QString reply = FingerUser(query.user, query.host);
-        AppendReplyText(ui.FingerText, reply + crlf + QStringLiteral("Finger Operation Complete"));
+        ui.FingerStop->setEnabled(true);
+        const FingerOutcome reply = co_await FingerUser(query.user, query.host);
+        ui.FingerStop->setEnabled(false);
+        AppendReplyText(ui.FingerText,
+                        reply.text + crlf +
+                            (reply.stopped ? QStringLiteral("Finger Operation Stopped")
+                                           : QStringLiteral("Finger Operation Complete")));
     }
     ui.FingerButton->setEnabled(true);
-    shell_.EndActivity();
+    co_await shell_.EndActivity();
 }
 
-QString FingerPage::FingerUser(const QString& user, const QString& host) {
+QCoro::Task<FingerOutcome> FingerPage::FingerUser(QString user, QString host) {
     SocketsStartup();
-    const QString ip = GetIPFromHostName(shell_, host);
-    const std::uint32_t address = ip.isEmpty() ? kInvalidAddress : GetHostAddress(shell_, ip);
-    QString result;
-    if (address == kInvalidAddress) {
-        result = QStringLiteral("Unknown Host: ") + host;
+    const QString ip = co_await GetIPFromHostName(shell_, host);
+    std::uint32_t address = kInvalidAddress;
+    if (!ip.isEmpty()) address = co_await GetHostAddress(shell_, ip);
+    FingerOutcome result;
+    if (shell_.stopSignal().stopRequested()) {
+        result.stopped = true;
+    } else if (address == kInvalidAddress) {
+        result.text = QStringLiteral("Unknown Host: ") + host;
     } else {
         const std::uint16_t port = FingerPort();
-        const FingerLimits limits = limits_;
-        shell_.ActivityTick();
-        // Connect, send and receive block, so they run off the UI thread.
-        result = runBlocking([=] { return FingerExchange(address, port, user, limits); });
-        shell_.ActivityTick();
+        co_await shell_.ActivityTick();
+        result = co_await FingerExchange(address, port, user, limits_, &shell_.stopSignal());
+        co_await shell_.ActivityTick();
     }
     SocketsCleanup(shell_);
-    return result;
+    co_return result;
 }
 
 const PageEntry& FingerPage::entry() const {

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <qcoro/qcorotask.h>
+
 #include "ui_FingerPage.h"
 
 namespace uvv {
@@ -28,10 +30,14 @@ public:
     void saveSettings(SettingsStore& store) override;
     PageReport report() const override;
 
+    void stopRun() override { FingerStop_Click(); }
+
     // Click of FingerButton: one finger query, its reply or the reason it failed in FingerText.
-    void FingerButton_Click();
+    QCoro::Task<> FingerButton_Click();
+    // Click of FingerStop: ends the query in flight at once.
+    void FingerStop_Click();
     // The reply of the host's finger service about the user, or why there is none.
-    QString FingerUser(const QString& user, const QString& host);
+    QCoro::Task<FingerOutcome> FingerUser(QString user, QString host);
     // Bounds of the exchange (tests shorten the silence limit).
     void setLimits(const FingerLimits& limits) { limits_ = limits; }
 

@@ -1,9 +1,8 @@
 #include "tcpquery/ui/PortScanner.h"
 
-#include "shell/core/Waits.h"
+#include "shell/waits/Wakeup.h"
 #include "tcpquery/core/PortScan.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -14,7 +13,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 namespace uvv {
 
@@ -33,25 +34,26 @@ bool ListedAsListening(int port, const SocketTablePaths& paths) {
     return listedIn(paths.tcp, port) || listedIn(paths.tcp6, port);
 }
 
-bool LocalPortInUse(int port, double wait, const std::function<void(double)>& pause,
-                    const SocketTablePaths& paths) {
+QCoro::Task<bool> LocalPortInUse(int port, double wait,
+                                 std::function<QCoro::Task<>(double)> pause,
+                                 SocketTablePaths paths) {
     QTcpServer server;
     // Every address, IPv6 and IPv4 together, so that a program listening on either one is seen.
     if (!server.listen(QHostAddress::Any, static_cast<quint16>(port))) {
-        if (server.serverError() == QAbstractSocket::AddressInUseError) return true;
+        if (server.serverError() == QAbstractSocket::AddressInUseError) co_return true;
         if (server.serverError() == QAbstractSocket::SocketAccessError &&
             ListedAsListening(port, paths))
-            return true;
+            co_return true;
     }
     // No connection is taken while the port is held.
     server.pauseAccepting();
-    pause(wait);
+    co_await pause(wait);
     server.close();
-    return false;
+    co_return false;
 }
 
-QByteArray FetchFallback(QNetworkAccessManager& manager, const QHostAddress& address, int port,
-                         double wait) {
+QCoro::Task<QByteArray> FetchFallback(QNetworkAccessManager& manager, QHostAddress address,
+                                      int port, double wait, const StopSignal* stop) {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(address.toString());
@@ -62,27 +64,29 @@ QByteArray FetchFallback(QNetworkAccessManager& manager, const QHostAddress& add
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
-    const double ms = std::ceil(std::max(wait, 1.0) * 1000.0);
-    request.setTransferTimeout(ms > 2.0e9 ? 2000000000 : static_cast<int>(ms));
     manager.setProxy(QNetworkProxy::NoProxy);
+    // The whole fetch, not only its silences, is bounded: a peer that trickles a byte now and
+    // then does not hold the scan.
+    const double ms = std::ceil(std::max(wait, 1.0) * 1000.0);
+    const std::chrono::milliseconds limit(ms > 2.0e9 ? 2000000000 : static_cast<long long>(ms));
 
-    detail::WaitDepthGuard depth;
     QByteArray body;
-    QEventLoop loop;
-    QPointer<QNetworkReply> reply = manager.get(request);
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->read(kMaxPortResponseBytes - body.size());
-        if (body.size() >= kMaxPortResponseBytes) reply->abort();
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&body, r = reply.get()] {
+        body += r->read(kMaxPortResponseBytes - body.size());
+        if (body.size() >= kMaxPortResponseBytes) r->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
-    if (reply) {
-        if (body.size() < kMaxPortResponseBytes)
-            body += reply->read(kMaxPortResponseBytes - body.size());
-        reply->disconnect(&loop);
-        reply->deleteLater();
+    if (!reply->isFinished()) {
+        Wakeup done(stop);
+        done.on(reply.get(), &QNetworkReply::finished);
+        done.setDeadline(limit);
+        co_await done;
     }
-    return body;
+    reply->disconnect();
+    if (!reply->isFinished()) reply->abort();
+    if (reply->isOpen() && body.size() < kMaxPortResponseBytes)
+        body += reply->read(kMaxPortResponseBytes - body.size());
+    co_return body;
 }
 
 }  // namespace uvv

@@ -6,9 +6,13 @@
 
 #include <functional>
 
+#include <qcoro/qcorotask.h>
+
 class QNetworkAccessManager;
 
 namespace uvv {
+
+class StopSignal;
 
 // Where the system's tables of TCP sockets are read; tests may point them elsewhere.
 struct SocketTablePaths {
@@ -22,15 +26,17 @@ bool ListedAsListening(int port, const SocketTablePaths& paths = {});
 
 // True when the port cannot be listened on because it is in use. Listening on every address is
 // tried; when the system refuses for want of privilege (ports below 1024 for an ordinary user),
-// the socket tables decide. A free port is held for `wait` seconds through `pause` (which lets
-// events run), like any port whose listen failed for another reason; no connection is accepted.
-bool LocalPortInUse(int port, double wait, const std::function<void(double)>& pause,
-                    const SocketTablePaths& paths = {});
+// the socket tables decide. A free port is held for `wait` seconds through `pause` (which the
+// window answers during), like any port whose listen failed for another reason; no connection is
+// accepted.
+QCoro::Task<bool> LocalPortInUse(int port, double wait, std::function<QCoro::Task<>(double)> pause,
+                                 SocketTablePaths paths = {});
 
 // Asks the host's port for "/" over HTTP, directly (no proxy, no redirect followed), and gives
-// the body of whatever answer came within max(wait, 1) seconds, at most kMaxPortResponseBytes of
-// it, or nothing. Events run while it waits.
-QByteArray FetchFallback(QNetworkAccessManager& manager, const QHostAddress& address, int port,
-                         double wait);
+// the body of whatever answer came within max(wait, 1) seconds in all, at most
+// kMaxPortResponseBytes of it, or nothing. The window answers while it waits; `stop` ends the
+// fetch at once.
+QCoro::Task<QByteArray> FetchFallback(QNetworkAccessManager& manager, QHostAddress address, int port,
+                                      double wait, const StopSignal* stop);
 
 }  // namespace uvv

@@ -3,13 +3,12 @@
 #include "net/core/DNSFunctions.h"
 #include "net/errors/SocketErrors.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
 #include "tcpquery/core/QueryTexts.h"
 #include "tcpquery/ui/PortScanner.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 
 #include <climits>
@@ -22,7 +21,8 @@ PortScannerPage::PortScannerPage(Shell& shell, QWidget* frame, QObject* parent)
     ui.setupUi(frame);
     // The time-out indicator starts full.
     ui.TOProgress->setValue(ui.TOProgress->maximum());
-    connect(ui.ScanPortsButton, &QPushButton::clicked, this, &PortScannerPage::ScanPortsButton_Click);
+    connect(ui.ScanPortsButton, &QPushButton::clicked, this,
+            [this] { shell_.launch(ScanPortsButton_Click()); });
     connect(ui.ScanPortsStopButton, &QPushButton::clicked, this,
             &PortScannerPage::ScanPortsStopButton_Click);
     connect(ui.ScanLocalPorts, &QRadioButton::clicked, this, &PortScannerPage::ScanLocalPorts_Click);
@@ -30,9 +30,6 @@ PortScannerPage::PortScannerPage(Shell& shell, QWidget* frame, QObject* parent)
             &PortScannerPage::ScanRemotePorts_Click);
     connect(ui.PORTSCANLV, &QTreeWidget::itemDoubleClicked, this,
             [this] { CopySelectedRow(shell_, ui.PORTSCANLV, 1); });
-    psPauser_.setSingleShot(true);
-    psPauser_.setTimerType(Qt::PreciseTimer);
-    connect(&psPauser_, &QTimer::timeout, this, &PortScannerPage::PSPauser_Timer);
     // The bar follows the wait a few dozen times a second; the wait itself costs no CPU.
     progressTimer_.setInterval(40);
     connect(&progressTimer_, &QTimer::timeout, this, [this] {
@@ -46,8 +43,8 @@ PortScannerPage::PortScannerPage(Shell& shell, QWidget* frame, QObject* parent)
 
 PortScannerPage::~PortScannerPage() = default;
 
-void PortScannerPage::ScanPortsButton_Click() {
-    if (shell_.busy()) return;
+QCoro::Task<> PortScannerPage::ScanPortsButton_Click() {
+    if (shell_.busy()) co_return;
     shell_.BeginActivity();
     ui.PORTSCANLV->clear();
     shell_.state().CurrentTool = entry().key;
@@ -55,11 +52,11 @@ void PortScannerPage::ScanPortsButton_Click() {
     ui.ScanPortsStopButton->setEnabled(true);
     ui.ScanPortsStopButton->setFocus();
     if (ui.PScanMS->text().trimmed().isEmpty()) ui.PScanMS->setText(QStringLiteral(".5"));
-    ScanPorts(ReadPortScanInputs(ui.ScanBeginPort->text(), ui.ScanEndPort->text(),
-                                 ui.PScanMS->text()));
+    co_await ScanPorts(ReadPortScanInputs(ui.ScanBeginPort->text(), ui.ScanEndPort->text(),
+                                          ui.PScanMS->text()));
 }
 
-void PortScannerPage::ScanPorts(const PortScanInputs& inputs) {
+QCoro::Task<> PortScannerPage::ScanPorts(PortScanInputs inputs) {
     shell_.state().StopRequested = false;
     exchange_.close();
     long long scanned = 0;
@@ -69,74 +66,85 @@ void PortScannerPage::ScanPorts(const PortScanInputs& inputs) {
         summary = *problem;
     } else {
         if (ui.ScanLocalPorts->isChecked()) {
-            scanLocal(inputs, scanned, open);
+            co_await scanLocal(inputs, scanned, open);
             summary = ScanSummaryText(scanned, open);
         } else {
-            scanRemote(inputs, scanned, open);
+            co_await scanRemote(inputs, scanned, open);
             summary = scanned < 0 ? GetSocketErrorText(11001) : ScanSummaryText(scanned, open);
         }
     }
     shell_.SetStatusText(summary);
     setInputsEnabled(true);
     ui.ScanPortsStopButton->setEnabled(false);
-    shell_.EndActivity();
+    co_await shell_.EndActivity();
 }
 
-void PortScannerPage::scanRemote(const PortScanInputs& inputs, long long& scanned,
-                                 long long& open) {
+QCoro::Task<> PortScannerPage::scanRemote(PortScanInputs inputs, long long& scanned,
+                                          long long& open) {
     const QString host = ui.PortScanIP->text();
-    if (host.size() < 2 || inputs.first > inputs.last) return;
+    if (host.size() < 2 || inputs.first > inputs.last) co_return;
+    const StopSignal* stop = &shell_.stopSignal();
     // The host is looked up once: a name that does not resolve ends the scan before its first
     // port rather than failing every port.
-    const QString addressText = GetIPFromHostName(shell_, host);
+    const QString addressText = co_await GetIPFromHostName(shell_, host);
+    if (stop->stopRequested()) co_return;
     if (addressText.isEmpty()) {
         scanned = -1;
-        return;
+        co_return;
     }
     const QHostAddress address(addressText);
     for (long long port = inputs.first; port <= inputs.last; ++port) {
-        QTreeWidgetItem* row = beginPort(port, scanned);
+        QTreeWidgetItem* row = co_await beginPort(port, scanned);
         if (row == nullptr) break;
         accepted_ = false;
         shell_.SetStatusText(QStringLiteral("Scanning Port ") + QString::number(port) +
                              QStringLiteral(" On ") + host);
         exchange_.start(address, static_cast<quint16>(port));
-        PSPause(inputs.wait);
+        const WaitEnd waited = co_await PSPause(inputs.wait);
         exchange_.close();
+        if (waited == WaitEnd::Stopped && !accepted_) {
+            // Stop cut the port's wait short before it answered: its state is not known.
+            delete row;
+            --scanned;
+            break;
+        }
         // A port that took the connection but said nothing is asked over HTTP; the connection is
         // closed first, so that a server taking one client at a time can answer.
-        if (accepted_ && portResponse_.trimmed().isEmpty()) {
+        if (accepted_ && portResponse_.trimmed().isEmpty() && !stop->stopRequested()) {
             if (!web_) web_ = std::make_unique<QNetworkAccessManager>();
-            portResponse_ = FetchFallback(*web_, address, static_cast<int>(port), inputs.wait);
+            portResponse_ =
+                co_await FetchFallback(*web_, address, static_cast<int>(port), inputs.wait, stop);
         }
         if (accepted_) ++open;
         fillRow(row, accepted_, OneLineTextOf(portResponse_));
     }
 }
 
-void PortScannerPage::scanLocal(const PortScanInputs& inputs, long long& scanned,
-                                long long& open) {
+QCoro::Task<> PortScannerPage::scanLocal(PortScanInputs inputs, long long& scanned,
+                                         long long& open) {
     for (long long port = inputs.first; port <= inputs.last; ++port) {
-        QTreeWidgetItem* row = beginPort(port, scanned);
+        QTreeWidgetItem* row = co_await beginPort(port, scanned);
         if (row == nullptr) break;
         shell_.SetStatusText(QStringLiteral("Scanning Local Port ") + QString::number(port));
-        PauseSeconds(0.1);
-        const bool inUse = LocalPortInUse(static_cast<int>(port), inputs.wait,
-                                          [this](double wait) { PSPause(wait); });
+        co_await PauseSeconds(0.1, &shell_.stopSignal());
+        std::function<QCoro::Task<>(double)> hold = [this](double wait) { return holdFor(wait); };
+        const bool inUse =
+            co_await LocalPortInUse(static_cast<int>(port), inputs.wait, std::move(hold));
         if (inUse) ++open;
         fillRow(row, inUse, QString());
     }
 }
 
-QTreeWidgetItem* PortScannerPage::beginPort(long long port, long long& scanned) {
-    shell_.ActivityTick();
-    if (shell_.state().StopRequested) return nullptr;
+QCoro::Task<> PortScannerPage::holdFor(double wait) { co_await PSPause(wait); }
+
+QCoro::Task<QTreeWidgetItem*> PortScannerPage::beginPort(long long port, long long& scanned) {
+    co_await shell_.ActivityTick();
+    if (shell_.stopRequested()) co_return nullptr;
     ++scanned;
-    letEventsRun();
     portResponse_.clear();
     auto* row = new QTreeWidgetItem(ui.PORTSCANLV);
     row->setText(0, QString::number(port));
-    return row;
+    co_return row;
 }
 
 void PortScannerPage::fillRow(QTreeWidgetItem* row, bool isOpen, const QString& response) {
@@ -152,33 +160,25 @@ void PortScannerPage::fillRow(QTreeWidgetItem* row, bool isOpen, const QString& 
     ui.PORTSCANLV->scrollToItem(row);
 }
 
-void PortScannerPage::PSPause(double interval) {
-    detail::WaitDepthGuard depth;
+QCoro::Task<WaitEnd> PortScannerPage::PSPause(double interval) {
     const double ms = std::round(interval * 1000.0);
     if (!(ms > 0)) {
         // No time to wait, but the events that are due still run.
         ui.TOProgress->setMaximum(1);
         ui.TOProgress->setValue(1);
-        letEventsRun();
-        return;
+        co_return co_await PauseSeconds(0, &shell_.stopSignal());
     }
     const int interval_ms = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-    waiting_ = true;
     ui.TOProgress->setMaximum(interval_ms);
     ui.TOProgress->setValue(0);
     pauseClock_.start();
-    psPauser_.start(interval_ms);
     progressTimer_.start();
-    QEventLoop loop;
-    connect(&psPauser_, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (waiting_) loop.exec();
-}
-
-void PortScannerPage::PSPauser_Timer() {
-    waiting_ = false;
-    psPauser_.stop();
+    Wakeup wait(&shell_.stopSignal());
+    wait.setDeadline(std::chrono::milliseconds(interval_ms));
+    const WaitEnd end = co_await wait;
     progressTimer_.stop();
     ui.TOProgress->setValue(ui.TOProgress->maximum());
+    co_return end;
 }
 
 void PortScannerPage::setInputsEnabled(bool enabled) {

@@ -2,10 +2,12 @@
 
 #include "shell/ui/Page.h"
 #include "tcpquery/core/PortScan.h"
-#include "tcpquery/ui/QueryExchange.h"
+#include "tcpquery/core/QueryExchange.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+
+#include <qcoro/qcorotask.h>
 #include <QTimer>
 
 #include <memory>
@@ -26,7 +28,7 @@ class PortScannerPage : public QObject, public Page {
 public:
     PortScannerPage(Shell& shell, QWidget* frame, QObject* parent = nullptr);
 
-    void ScanPortsButton_Click();
+    QCoro::Task<> ScanPortsButton_Click();
     void ScanPortsStopButton_Click();
     // The remote address box is enabled only in remote mode.
     void ScanLocalPorts_Click();
@@ -48,17 +50,18 @@ public:
 
 private:
     // The scan loop over first..last, remote or local by the selected mode.
-    void ScanPorts(const PortScanInputs& inputs);
-    void scanRemote(const PortScanInputs& inputs, long long& scanned, long long& open);
-    void scanLocal(const PortScanInputs& inputs, long long& scanned, long long& open);
+    QCoro::Task<> ScanPorts(PortScanInputs inputs);
+    QCoro::Task<> scanRemote(PortScanInputs inputs, long long& scanned, long long& open);
+    QCoro::Task<> scanLocal(PortScanInputs inputs, long long& scanned, long long& open);
     // The start of each port: the activity tick, the stop check (nothing when a stop was asked
     // for), the count, and the port's row; then its outcome once the port is done.
-    QTreeWidgetItem* beginPort(long long port, long long& scanned);
+    QCoro::Task<QTreeWidgetItem*> beginPort(long long port, long long& scanned);
     void fillRow(QTreeWidgetItem* row, bool isOpen, const QString& response);
-    // Waits the seconds with events running, the progress bar showing the time gone; a wait of
-    // zero or less lets events run once. Ended by PSPauser_Timer.
-    void PSPause(double interval);
-    void PSPauser_Timer();
+    // Waits the seconds with the window answering, the progress bar showing the time gone; a
+    // wait of zero or less lets the pending events run once. Stop ends it at once.
+    QCoro::Task<WaitEnd> PSPause(double interval);
+    // PSPause for the local listen test, which holds a free port that long.
+    QCoro::Task<> holdFor(double wait);
     void setInputsEnabled(bool enabled);
 
     Ui::PortScannerPage ui;
@@ -67,10 +70,8 @@ private:
     // The latest piece the scanned port sent, and whether it accepted the connection.
     QByteArray portResponse_;
     bool accepted_ = false;
-    QTimer psPauser_;
     QTimer progressTimer_;
     QElapsedTimer pauseClock_;
-    bool waiting_ = false;
     std::unique_ptr<QNetworkAccessManager> web_;
 };
 

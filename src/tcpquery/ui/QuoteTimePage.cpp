@@ -9,7 +9,7 @@
 #include "shell/core/AppInfo.h"
 #include "shell/core/BuiltInServers.h"
 #include "shell/core/Shell.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "tcpquery/core/TimeProtocol.h"
 #include "tcpquery/ui/QueryFaces.h"
 #include "shell/core/SettingsStore.h"
@@ -25,14 +25,11 @@ QuoteTimePage::QuoteTimePage(Shell& shell, QWidget* frame, QObject* parent)
     icons::ensureResources();
     ui.setupUi(frame);
     quote_ = std::make_unique<ReplyView>(ui.QODText);
-    connect(ui.GetQOD, &QPushButton::clicked, this, &QuoteTimePage::GetQOD_Click);
-    connect(ui.GetTime, &QPushButton::clicked, this, &QuoteTimePage::GetTime_Click);
-    connect(ui.UpdateTime, &QPushButton::clicked, this, &QuoteTimePage::UpdateTime_Click);
-    connect(&exchange_, &QueryExchange::connected, this, &QuoteTimePage::onConnected);
+    connect(ui.GetQOD, &QPushButton::clicked, this, [this] { shell_.launch(GetQOD_Click()); });
+    connect(ui.GetTime, &QPushButton::clicked, this, [this] { shell_.launch(GetTime_Click()); });
+    connect(ui.UpdateTime, &QPushButton::clicked, this,
+            [this] { shell_.launch(UpdateTime_Click()); });
     connect(&exchange_, &QueryExchange::dataArrived, this, &QuoteTimePage::onData);
-    connect(&exchange_, &QueryExchange::sent, this, [this] { shell_.ActivityTick(); });
-    connect(&exchange_, &QueryExchange::closed, this, &QuoteTimePage::onClosed);
-    connect(&exchange_, &QueryExchange::failed, this, &QuoteTimePage::onFailed);
 }
 
 bool QuoteTimePage::quoteRunning() const { return ui.QODLabel->text() == QLatin1String("Stop"); }
@@ -55,38 +52,37 @@ void QuoteTimePage::setTimeFace(bool running, bool completed) {
     if (completed) ui.UpdateTime->setEnabled(true);
 }
 
-void QuoteTimePage::GetQOD_Click() { startOrCancel(Query::Quote); }
-void QuoteTimePage::GetTime_Click() { startOrCancel(Query::Time); }
+QCoro::Task<> QuoteTimePage::GetQOD_Click() { co_await startOrCancel(Query::Quote); }
+QCoro::Task<> QuoteTimePage::GetTime_Click() { co_await startOrCancel(Query::Time); }
 
-void QuoteTimePage::startOrCancel(Query query) {
+void QuoteTimePage::setFace(bool running, bool completed) {
+    if (query_ == Query::Time)
+        setTimeFace(running, completed);
+    else
+        setQuoteFace(running, completed);
+}
+
+QCoro::Task<> QuoteTimePage::startOrCancel(Query query) {
     const bool time = query == Query::Time;
     QComboBox* serverBox = time ? ui.TimeServer : ui.QODServer;
-    if (IsHostMissing(shell_, serverBox->currentText())) return;
+    if (IsHostMissing(shell_, serverBox->currentText())) co_return;
     if (time ? timeRunning() : quoteRunning()) {
-        exchange_.close();
-        ++run_;
-        if (time)
-            setTimeFace(false, false);
-        else
-            setQuoteFace(false, false);
-        shell_.SetStatusText(time ? QStringLiteral("Time Query Cancelled")
-                                  : QStringLiteral("QOD Query Cancelled"));
-        shell_.EndActivity();
-        return;
+        // The running query sees the stop and ends as cancelled.
+        cancelled_ = true;
+        shell_.RequestStop();
+        co_return;
     }
-    if (shell_.busy()) return;  // the other query, or another tool, is running
+    if (shell_.busy()) co_return;  // the other query, or another tool, is running
     exchange_.close();
     shell_.BeginActivity();
-    const quint64 run = ++run_;
+    shell_.state().StopRequested = false;
+    cancelled_ = false;
+    const StopSignal* stop = &shell_.stopSignal();
     query_ = query;
     // Time server entries are a place name in brackets, a blank and the host.
     const QString host = time ? TimeServerHost(serverBox->currentText()) : serverBox->currentText();
-    shell_.ActivityTick();
-    if (run != run_) return;
-    if (time)
-        setTimeFace(true, false);
-    else
-        setQuoteFace(true, false);
+    co_await shell_.ActivityTick();
+    setFace(true, false);
     shell_.state().CurrentTool = time ? QStringLiteral("Time") : QStringLiteral("QOD");
     AddToComboList(serverBox);
     if (time) {
@@ -99,18 +95,40 @@ void QuoteTimePage::startOrCancel(Query query) {
         shell_.SetStatusText(QStringLiteral("Querying QOD Server..."));
         quote_->start();
     }
-    const QString address = host.isEmpty() ? QString() : GetIPFromHostName(shell_, host);
-    if (run != run_) return;
+    QString address;
+    if (!host.isEmpty()) address = co_await GetIPFromHostName(shell_, host);
+    if (stop->stopRequested()) {
+        co_await onStopped();
+        co_return;
+    }
     if (address.isEmpty()) {
-        onFailed(GetSocketErrorText(11001));
-        return;
+        co_await onFailed(GetSocketErrorText(11001));
+        co_return;
     }
     exchange_.start(QHostAddress(address), time ? 37 : 17);
-}
-
-void QuoteTimePage::onConnected() {
-    shell_.ActivityTick();
-    if (query_ == Query::Time) connectedAt_.start();
+    bool connected = false;
+    for (;;) {
+        const ExchangeState state = exchange_.state();
+        if (state == ExchangeState::Connected && !connected) {
+            connected = true;
+            if (query_ == Query::Time) connectedAt_.start();
+            co_await shell_.ActivityTick();
+            continue;
+        }
+        if (state == ExchangeState::Closed) {
+            co_await onClosed();
+            co_return;
+        }
+        if (state == ExchangeState::Failed) {
+            co_await onFailed(exchange_.failureText());
+            co_return;
+        }
+        const WaitEnd end = co_await exchange_.nextEvent(stop, std::chrono::milliseconds(-1));
+        if (end == WaitEnd::Stopped) {
+            co_await onStopped();
+            co_return;
+        }
+    }
 }
 
 void QuoteTimePage::onData(const QByteArray& piece) {
@@ -120,12 +138,11 @@ void QuoteTimePage::onData(const QByteArray& piece) {
         quote_->append(piece);
 }
 
-void QuoteTimePage::onClosed() {
-    shell_.ActivityTick();
-    ++run_;
+QCoro::Task<> QuoteTimePage::onClosed() {
+    co_await shell_.ActivityTick();
     if (query_ == Query::Time) {
         TimeDelay = connectedAt_.isValid() ? float(connectedAt_.elapsed() / 1000.0 / 2.0) : 0.0f;
-        const QString text = DecodeTimeReply(TimeReply);
+        const QString text = co_await DecodeTimeReply(TimeReply);
         ui.TimeText->setText(text);
         setTimeFace(false, true);
         shell_.SetStatusText(QStringLiteral("Time Query Complete"));
@@ -133,71 +150,81 @@ void QuoteTimePage::onClosed() {
         quote_->finish();
         setQuoteFace(false, true);
     }
-    PauseSeconds(0.5);
-    shell_.EndActivity();
+    co_await PauseSeconds(0.5, &shell_.stopSignal(), EndsOn::Close);
+    co_await shell_.EndActivity();
     shell_.SetStatusText(exchange_.wasCut() ? ReplyCutText() : QStringLiteral("Complete"));
 }
 
-void QuoteTimePage::onFailed(const QString& text) {
-    ++run_;
-    if (query_ == Query::Time)
-        setTimeFace(false, false);
-    else
-        setQuoteFace(false, false);
-    shell_.EndActivity();
+QCoro::Task<> QuoteTimePage::onFailed(QString text) {
+    setFace(false, false);
+    co_await shell_.EndActivity();
     shell_.SetStatusText(text);
 }
 
-QString QuoteTimePage::DecodeTimeReply(const QByteArray& reply) {
+QCoro::Task<> QuoteTimePage::onStopped() {
+    exchange_.close();
+    if (query_ == Query::Quote) quote_->finish();
+    setFace(false, false);
+    if (cancelled_ && !shell_.closing())
+        shell_.SetStatusText(query_ == Query::Time ? QStringLiteral("Time Query Cancelled")
+                                                   : QStringLiteral("QOD Query Cancelled"));
+    co_await shell_.EndActivity();
+}
+
+QCoro::Task<QString> QuoteTimePage::DecodeTimeReply(QByteArray reply) {
     const std::optional<QDateTime> utc =
         DecodeTimeValue(reply, TimeDelay, QDateTime::currentDateTimeUtc());
     if (!utc) {
-        shell_.platform().prompts->message(QStringLiteral("NTP Server returned an invalid response."),
-                                           MessageIcon::Critical,
-                                           QStringLiteral("Invalid Response "));
-        return QString();
+        co_await shell_.tell(QStringLiteral("NTP Server returned an invalid response."),
+                             MessageIcon::Critical, QStringLiteral("Invalid Response "));
+        co_return QString();
     }
     decodedTime_ = utc;
     decodedText_ = TimeValueText(*utc);
-    return decodedText_;
+    co_return decodedText_;
 }
 
-void QuoteTimePage::UpdateTime_Click() {
-    if (ui.TimeText->text().trimmed().isEmpty()) return;
-    if (shell_.busy()) return;
-    if (!shell_.platform().prompts->askYesNo(
-            QStringLiteral("Set Your System Clock Using The Returned Time (Adjusted For Locale Setting)?"),
-            MessageIcon::Question, kAppTitle))
-        return;
-    SetClockFromText();
+QCoro::Task<> QuoteTimePage::UpdateTime_Click() {
+    if (ui.TimeText->text().trimmed().isEmpty()) co_return;
+    if (shell_.busy()) co_return;
+    const bool yes = co_await shell_.ask(
+        QStringLiteral("Set Your System Clock Using The Returned Time (Adjusted For Locale Setting)?"),
+        MessageIcon::Question, kAppTitle);
+    if (!yes) co_return;
+    co_await SetClockFromText();
 }
 
-void QuoteTimePage::SetClockFromText() {
+QCoro::Task<> QuoteTimePage::SetClockFromText() {
     const QString text = ui.TimeText->text().trimmed();
     // The decoded instant while its text stands unchanged, else the text read back.
     const std::optional<QDateTime> utc =
         (decodedTime_ && text == decodedText_) ? decodedTime_ : ReadTimeValueText(text);
     if (!utc) {
         shell_.SetStatusText(QStringLiteral("System Clock Not Set: \"%1\" Is Not A Date And Time").arg(text));
-        return;
+        co_return;
     }
     ClockSetter* clock = shell_.platform().clock;
     if (clock == nullptr) {
         shell_.SetStatusText(QStringLiteral("System Clock Not Set: No Clock Service"));
-        return;
+        co_return;
     }
+    if (shell_.busy()) co_return;
     // The desktop may ask for a password first, so the call waits off the UI thread.
     shell_.BeginActivity();
+    shell_.state().StopRequested = false;
     const QDateTime when = *utc;
-    const QString refusal = runBlocking([clock, when] { return clock->setSystemTimeUtc(when); });
-    shell_.EndActivity();
-    shell_.SetStatusText(refusal.isEmpty() ? QStringLiteral("System Clock Set")
-                                           : QStringLiteral("System Clock Not Set: ") + refusal);
+    auto setClock = [clock, when] { return clock->setSystemTimeUtc(when); };
+    const std::optional<QString> refusal =
+        co_await RunOffThread(std::move(setClock), &shell_.stopSignal());
+    co_await shell_.EndActivity();
+    if (!refusal) co_return;  // the window is closing
+    shell_.SetStatusText(refusal->isEmpty() ? QStringLiteral("System Clock Set")
+                                            : QStringLiteral("System Clock Not Set: ") + *refusal);
 }
 
 void QuoteTimePage::stopRun() {
     exchange_.close();
-    ++run_;
+    if (quoteRunning() || timeRunning()) setFace(false, false);
 }
 
 const PageEntry& QuoteTimePage::entry() const {

@@ -3,12 +3,14 @@
 #include "shell/ui/Page.h"
 
 #include "tcpquery/core/QueryTexts.h"
-#include "tcpquery/ui/QueryExchange.h"
+#include "tcpquery/core/QueryExchange.h"
 #include "tcpquery/ui/QueryFaces.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
+
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -43,15 +45,15 @@ public:
     void stopRun() override;
 
     // Clicks of GetQOD and GetTime: start the query, or cancel it while it runs.
-    void GetQOD_Click();
-    void GetTime_Click();
+    QCoro::Task<> GetQOD_Click();
+    QCoro::Task<> GetTime_Click();
     // Click of UpdateTime: asks, then sets the system clock from the time shown.
-    void UpdateTime_Click();
+    QCoro::Task<> UpdateTime_Click();
     // Sets the system clock from TimeText and says on the status line whether it was set.
-    void SetClockFromText();
+    QCoro::Task<> SetClockFromText();
     // The time text of a time-protocol reply, or the empty text after telling the user the reply
     // is not one.
-    QString DecodeTimeReply(const QByteArray& reply);
+    QCoro::Task<QString> DecodeTimeReply(QByteArray reply);
 
     bool quoteRunning() const;
     bool timeRunning() const;
@@ -61,19 +63,22 @@ public:
 
 private:
     enum class Query { Quote, Time };
-    void startOrCancel(Query query);
+    QCoro::Task<> startOrCancel(Query query);
     void setQuoteFace(bool running, bool completed);
     void setTimeFace(bool running, bool completed);
-    void onConnected();
     void onData(const QByteArray& piece);
-    void onClosed();
-    void onFailed(const QString& text);
+    QCoro::Task<> onClosed();
+    QCoro::Task<> onFailed(QString text);
+    // The end of a query that a cancel (or the window's close) stopped.
+    QCoro::Task<> onStopped();
+    void setFace(bool running, bool completed);
 
     Ui::QuoteTimePage ui;
     Shell& shell_;
     QueryExchange exchange_{kMaxReplyBytes};
     Query query_ = Query::Quote;  // the query of the exchange
-    quint64 run_ = 0;
+    // The user cancelled the query in flight (rather than the window closing).
+    bool cancelled_ = false;
     std::unique_ptr<ReplyView> quote_;  // made once the form is set up
     QByteArray TimeReply;
     float TimeDelay = 0;

@@ -6,7 +6,7 @@
 #include "shell/core/BuiltInServers.h"
 #include "shell/core/Shell.h"
 #include "shell/core/SettingsStore.h"
-#include "shell/core/Waits.h"
+#include "shell/waits/Waits.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
@@ -18,12 +18,9 @@ WhoisPage::WhoisPage(Shell& shell, QWidget* frame, QObject* parent)
     : QObject(parent), shell_(shell) {
     ui.setupUi(frame);
     reply_ = std::make_unique<ReplyView>(ui.txtWhois);
-    connect(ui.WhoisButton, &QPushButton::clicked, this, &WhoisPage::WhoisButton_Click);
-    connect(&exchange_, &QueryExchange::connected, this, &WhoisPage::onConnected);
+    connect(ui.WhoisButton, &QPushButton::clicked, this,
+            [this] { shell_.launch(WhoisButton_Click()); });
     connect(&exchange_, &QueryExchange::dataArrived, this, &WhoisPage::onData);
-    connect(&exchange_, &QueryExchange::sent, this, [this] { shell_.ActivityTick(); });
-    connect(&exchange_, &QueryExchange::closed, this, &WhoisPage::onClosed);
-    connect(&exchange_, &QueryExchange::failed, this, &WhoisPage::onFailed);
 }
 
 bool WhoisPage::running() const { return ui.WhoisButton->text() == QLatin1String("&Stop"); }
@@ -34,69 +31,100 @@ void WhoisPage::setRunningFace(bool running) {
                                        : QStringLiteral("Start Whois Query"));
 }
 
-void WhoisPage::WhoisButton_Click() {
-    if (IsHostMissing(shell_, ui.WhoisServer->currentText())) return;
+QCoro::Task<> WhoisPage::WhoisButton_Click() {
+    if (IsHostMissing(shell_, ui.WhoisServer->currentText())) co_return;
     if (running()) {
-        exchange_.close();
-        ++run_;
-        setRunningFace(false);
-        shell_.SetStatusText(QStringLiteral("Whois Query Cancelled"));
-        shell_.EndActivity();
-        return;
+        // The running query sees the stop and ends as cancelled.
+        cancelled_ = true;
+        shell_.RequestStop();
+        co_return;
     }
-    if (shell_.busy()) return;  // another tool's run
+    if (shell_.busy()) co_return;  // another tool's run
     exchange_.close();
     shell_.BeginActivity();
-    const quint64 run = ++run_;
+    shell_.state().StopRequested = false;
+    cancelled_ = false;
+    const StopSignal* stop = &shell_.stopSignal();
     setRunningFace(true);
     shell_.state().CurrentTool = entry().key;
     AddToComboList(ui.WhoisServer);
     shell_.SetStatusText(QStringLiteral("Querying Whois Server..."));
-    PauseSeconds(0.5);
-    if (run != run_) return;  // cancelled during the pause
+    const WaitEnd paused = co_await PauseSeconds(0.5, stop);
+    if (paused == WaitEnd::Stopped) {
+        co_await onStopped();
+        co_return;
+    }
     reply_->start();
     // The server as typed goes to the resolver; a name it does not know ends the query.
     const QString server = ui.WhoisServer->currentText();
-    const QString address = GetIPFromHostName(shell_, server);
-    if (run != run_) return;
+    const QString address = co_await GetIPFromHostName(shell_, server);
+    if (stop->stopRequested()) {
+        co_await onStopped();
+        co_return;
+    }
     if (address.isEmpty()) {
-        onFailed(GetSocketErrorText(11001));
-        return;
+        co_await onFailed(GetSocketErrorText(11001));
+        co_return;
     }
     exchange_.start(QHostAddress(address), 43);
-}
-
-void WhoisPage::onConnected() {
-    shell_.ActivityTick();
-    // A whois server takes the whole line as its query: the domain alone, then CR LF.
-    exchange_.send(ui.WhoisDomain->text().toUtf8() + "\r\n");
+    bool asked = false;
+    for (;;) {
+        const ExchangeState state = exchange_.state();
+        if (state == ExchangeState::Connected && !asked) {
+            asked = true;
+            co_await shell_.ActivityTick();
+            // A whois server takes the whole line as its query: the domain alone, then CR LF.
+            exchange_.send(ui.WhoisDomain->text().toUtf8() + "\r\n");
+            co_await shell_.ActivityTick();
+            continue;
+        }
+        if (state == ExchangeState::Closed) {
+            co_await onClosed();
+            co_return;
+        }
+        if (state == ExchangeState::Failed) {
+            co_await onFailed(exchange_.failureText());
+            co_return;
+        }
+        const WaitEnd end = co_await exchange_.nextEvent(stop, std::chrono::milliseconds(-1));
+        if (end == WaitEnd::Stopped) {
+            co_await onStopped();
+            co_return;
+        }
+    }
 }
 
 void WhoisPage::onData(const QByteArray& piece) { reply_->append(piece); }
 
-void WhoisPage::onClosed() {
+QCoro::Task<> WhoisPage::onClosed() {
     reply_->finish();
-    shell_.ActivityTick();
+    co_await shell_.ActivityTick();
     setRunningFace(false);
-    ++run_;
     if (ui.txtWhois->toPlainText().trimmed().isEmpty())
         ui.txtWhois->setPlainText(QStringLiteral("No Data Returned."));
-    PauseSeconds(0.5);
-    shell_.EndActivity();
+    co_await PauseSeconds(0.5, &shell_.stopSignal(), EndsOn::Close);
+    co_await shell_.EndActivity();
     shell_.SetStatusText(exchange_.wasCut() ? ReplyCutText() : QStringLiteral("Complete"));
 }
 
-void WhoisPage::onFailed(const QString& text) {
-    ++run_;
+QCoro::Task<> WhoisPage::onFailed(QString text) {
     setRunningFace(false);
-    shell_.EndActivity();
+    co_await shell_.EndActivity();
     shell_.SetStatusText(text);
+}
+
+QCoro::Task<> WhoisPage::onStopped() {
+    exchange_.close();
+    reply_->finish();
+    setRunningFace(false);
+    if (cancelled_ && !shell_.closing())
+        shell_.SetStatusText(QStringLiteral("Whois Query Cancelled"));
+    co_await shell_.EndActivity();
 }
 
 void WhoisPage::stopRun() {
     if (!running()) return;
     exchange_.close();
-    ++run_;
     setRunningFace(false);
 }
 

@@ -3,10 +3,12 @@
 #include "shell/ui/Page.h"
 
 #include "tcpquery/core/QueryTexts.h"
-#include "tcpquery/ui/QueryExchange.h"
+#include "tcpquery/core/QueryExchange.h"
 #include "tcpquery/ui/QueryFaces.h"
 
 #include <QObject>
+
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -36,22 +38,25 @@ public:
     void stopRun() override;
 
     // Click of WhoisButton: starts the query, or cancels it while it runs.
-    void WhoisButton_Click();
+    // Starts a query, or cancels the one running.
+    QCoro::Task<> WhoisButton_Click();
     bool running() const;
 
 private:
     void setRunningFace(bool running);
-    void onConnected();
     void onData(const QByteArray& piece);
-    void onClosed();
-    void onFailed(const QString& text);
+    QCoro::Task<> onClosed();
+    QCoro::Task<> onFailed(QString text);
+    // The end of a query that a cancel (or the window's close) stopped.
+    QCoro::Task<> onStopped();
 
     Ui::WhoisPage ui;
     Shell& shell_;
     QueryExchange exchange_{kMaxReplyBytes};
     std::unique_ptr<ReplyView> reply_;  // made once the form is set up
     // Counts starts and cancels, so that a start resumed after a wait sees it was cancelled.
-    quint64 run_ = 0;
+    // The user cancelled the query in flight (rather than the window closing).
+    bool cancelled_ = false;
 };
 
 }  // namespace uvv

@@ -3,6 +3,8 @@
 // A DNS resolver for the DNS page tests that answers from a canned response.
 
 #include "dns/core/DnsResolver.h"
+#include "shell/waits/StopSignal.h"
+#include "shell/waits/Wakeup.h"
 
 #include <QList>
 #include <QMutex>
@@ -14,7 +16,6 @@
 namespace uvv::test {
 
 // Answers every query with the canned response (or the canned error) and records the questions.
-// Query runs on a worker thread, so what it records is guarded.
 class CannedResolver : public DnsResolver {
 public:
     struct Question {
@@ -26,14 +27,27 @@ public:
         int timeout;
     };
 
-    std::shared_ptr<const DnsResponse> Query(const QString& name, int type, int cls) override {
+    QCoro::Task<std::shared_ptr<const DnsResponse>> Query(QString name, int type, int cls,
+                                                          const StopSignal* stop) override {
         {
             QMutexLocker lock(&mutex);
             questions.append({name, type, cls, ServerAddress, ServerPort, Timeout});
         }
         if (whileQuerying) whileQuerying();
+        if (holdUntilReleased) {
+            // The answer waits until the test releases it.
+            Wakeup released(&releaseSignal);
+            co_await released;
+        }
+        if (holdUntilStopped) {
+            // The server never answers: the query ends only with a stop.
+            Wakeup wait(stop);
+            co_await wait;
+            LastError = 10004;
+            co_return std::shared_ptr<const DnsResponse>();
+        }
         LastError = error;
-        return error == 0 ? response : nullptr;
+        co_return error == 0 ? response : std::shared_ptr<const DnsResponse>();
     }
     QList<DnsAddress> SystemServers() override { return systemServers; }
 
@@ -45,8 +59,14 @@ public:
     std::shared_ptr<const DnsResponse> response = std::make_shared<DnsResponse>();
     std::int32_t error = 0;
     QList<DnsAddress> systemServers;
-    // Runs on the worker thread inside Query.
+    // Runs inside Query, before it answers.
     std::function<void()> whileQuerying;
+    // Set, every query waits until a stop ends it.
+    bool holdUntilStopped = false;
+    // Set, every query waits for release() before it answers.
+    bool holdUntilReleased = false;
+    void release() { releaseSignal.close(); }
+    StopSignal releaseSignal;
 
 private:
     QMutex mutex;

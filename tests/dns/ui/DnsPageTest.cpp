@@ -103,6 +103,7 @@ protected:
     void query(const QString& host) {
         hostBox.setEditText(host);
         QTest::mouseClick(child<QPushButton>("DNSQuery"), Qt::LeftButton);
+        shell.settle();
     }
     QStringList row(int i) { return test::rowTexts(table(), i); }
     QStringList hostEntries() {
@@ -381,17 +382,32 @@ TEST_F(DnsPageTest, ClearDuringTheListingStopsItWithTheTableEmpty) {
     EXPECT_EQ(table()->topLevelItemCount(), 0);
 }
 
+TEST_F(DnsPageTest, ClearDuringTheQueryLeavesTheTableEmpty) {
+    resolver.response = threeSections();
+    resolver.holdUntilReleased = true;
+    // Clear is pressed while the server has not answered yet.
+    resolver.whileQuerying = [&] {
+        QTimer::singleShot(0, [&] {
+            child<QPushButton>("DNSClear")->click();
+            resolver.release();
+        });
+    };
+    query(QStringLiteral("example.test"));
+    EXPECT_EQ(resolver.asked().size(), 1);
+    EXPECT_EQ(table()->topLevelItemCount(), 0);
+    EXPECT_FALSE(shell.busy());
+}
+
 TEST_F(DnsPageTest, APressWhileAQueryWaitsIsIgnored) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
     QPushButton* button = child<QPushButton>("DNSQuery");
-    // While the query waits on its worker, the UI thread presses again, then lets it finish.
-    resolver.whileQuerying = [&, released] {
-        QMetaObject::invokeMethod(button, [&] {
+    // While the query waits for its answer the window answers: a second press comes, then the
+    // answer.
+    resolver.holdUntilReleased = true;
+    resolver.whileQuerying = [&] {
+        QTimer::singleShot(0, button, [&] {
             button->click();
-            release.set_value();
-        }, Qt::QueuedConnection);
-        released.wait();
+            resolver.release();
+        });
     };
     resolver.response = threeSections();
     query(QStringLiteral("example.test"));

@@ -1,71 +1,72 @@
 #pragma once
 
-// Echo services for the Ping and Traceroute page tests: one whose sends block until released, one
-// that leaves the reply record alone on a time-out.
+// Echo services for the Ping and Traceroute page tests: one whose sends wait until released, one
+// that answers only its first send.
 
 #include "platform/IcmpService.h"
 #include "platform/NameResolver.h"
+#include "shell/waits/Wakeup.h"
+
+#include <QObject>
 
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace uvv::test {
 
-// An echo service whose sends block until the test releases them (or a 10-second safety limit
+// An echo service whose sends wait until the test releases them (or a 10-second safety limit
 // passes, which the test then reports), answering with a fixed reply.
-class GatedIcmpService : public IcmpService {
+class GatedIcmpService : public QObject, public IcmpService {
+    Q_OBJECT
+
 public:
     std::unique_ptr<EchoHandle> open() override { return std::make_unique<Handle>(*this); }
     QString unavailableReason() const override { return {}; }
 
     void release() {
-        std::lock_guard lock(mutex_);
         released_ = true;
-        cv_.notify_all();
+        emit releasedNow();
     }
-    bool sendBlocked() {
-        std::lock_guard lock(mutex_);
-        return waiting_;
-    }
-    bool timedOut() {
-        std::lock_guard lock(mutex_);
-        return timedOut_;
-    }
+    bool sendBlocked() const { return waiting_; }
+    bool timedOut() const { return timedOut_; }
 
     EchoReply answer;
+
+signals:
+    void releasedNow();
 
 private:
     class Handle : public EchoHandle {
     public:
         explicit Handle(GatedIcmpService& owner) : owner_(owner) {}
-        void send(std::uint32_t, const QByteArray&, const EchoRequestOptions&, EchoReply& reply,
-                  int, int) override {
-            std::unique_lock lock(owner_.mutex_);
-            owner_.waiting_ = true;
-            if (!owner_.cv_.wait_for(lock, std::chrono::seconds(10),
-                                     [this] { return owner_.released_; }))
-                owner_.timedOut_ = true;
-            owner_.waiting_ = false;
-            reply = owner_.answer;
+        QCoro::Task<std::optional<EchoReply>> send(std::uint32_t, QByteArray, EchoRequestOptions,
+                                                   int, int, const StopSignal* stop) override {
+            if (!owner_.released_) {
+                owner_.waiting_ = true;
+                Wakeup wait(stop);
+                wait.on(&owner_, &GatedIcmpService::releasedNow);
+                wait.setDeadline(std::chrono::seconds(10));
+                const WaitEnd end = co_await wait;
+                owner_.waiting_ = false;
+                if (end == WaitEnd::Stopped) co_return std::nullopt;
+                if (end == WaitEnd::TimedOut) owner_.timedOut_ = true;
+            }
+            co_return owner_.answer;
         }
 
     private:
         GatedIcmpService& owner_;
     };
 
-    std::mutex mutex_;
-    std::condition_variable cv_;
     bool released_ = false;
     bool waiting_ = false;
     bool timedOut_ = false;
 };
 
-// Answers the first send from `firstHop`; every later send is a time-out that sets only the
-// status and leaves the rest of the reply record as it found it.
+// Answers the first send from `firstHop`; every later send is a time-out that carries only its
+// status.
 class SilentAfterFirstService : public IcmpService {
 public:
     std::unique_ptr<EchoHandle> open() override { return std::make_unique<Handle>(*this); }
@@ -79,8 +80,9 @@ private:
     class Handle : public EchoHandle {
     public:
         explicit Handle(SilentAfterFirstService& owner) : owner_(owner) {}
-        void send(std::uint32_t, const QByteArray&, const EchoRequestOptions&, EchoReply& reply,
-                  int, int) override {
+        QCoro::Task<std::optional<EchoReply>> send(std::uint32_t, QByteArray, EchoRequestOptions,
+                                                   int, int, const StopSignal*) override {
+            EchoReply reply;
             if (owner_.sends++ == 0) {
                 reply.Address = owner_.firstHop;
                 reply.RoundTripTime = owner_.firstMs;
@@ -88,6 +90,7 @@ private:
             } else {
                 reply.Status = 11010;
             }
+            co_return reply;
         }
 
     private:

@@ -26,7 +26,7 @@ protected:
         w.resolver.reverse.insert(QStringLiteral("198.18.0.1"), QStringLiteral("router.test"));
     }
     void openTool(int index, const QString& host) {
-        w.window().SelectTool(index);
+        w.selectTool(index);
         w.find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(host);
     }
     QStringList row(const char* table, int i) {
@@ -45,7 +45,7 @@ TEST_F(IcmpPagesWindowTest, PingThroughTheWindow) {
     openTool(4, QStringLiteral("far.test"));
     w.find<QComboBox>(QStringLiteral("PacketTTL"))->setCurrentIndex(31);
     w.find<QLineEdit>(QStringLiteral("PingTimes"))->setText(QStringLiteral("2"));
-    w.find<QPushButton>(QStringLiteral("PingStart"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("PingStart")));
 
     ASSERT_EQ(rows("PINGLV"), 2);
     EXPECT_EQ(row("PINGLV", 0), QStringList({"198.18.0.9", "4", "12", "32", "Success"}));
@@ -61,7 +61,7 @@ TEST_F(IcmpPagesWindowTest, TracerouteThroughTheWindow) {
     w.icmp.addReply(11013, {198, 18, 0, 1}, 3);
     w.icmp.addReply(0, {198, 18, 0, 9}, 8);
     openTool(3, QStringLiteral("198.18.0.9"));
-    w.find<QPushButton>(QStringLiteral("TRStartButton"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("TRStartButton")));
     ASSERT_EQ(rows("TRLV"), 2);
     EXPECT_EQ(row("TRLV", 0), QStringList({"01", "198.18.0.1", "3", "Hostname Not Resolved"}));
     EXPECT_EQ(row("TRLV", 1), QStringList({"02", "198.18.0.9", "8", "Hostname Not Resolved"}));
@@ -70,11 +70,11 @@ TEST_F(IcmpPagesWindowTest, TracerouteThroughTheWindow) {
 
 TEST_F(IcmpPagesWindowTest, IpScanThroughTheWindow) {
     openTool(2, QStringLiteral("far.test"));
-    w.find<QPushButton>(QStringLiteral("LoadIP"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("LoadIP")));
     EXPECT_EQ(w.find<QLineEdit>(QStringLiteral("StartIP"))->text(), QStringLiteral("198.18.0.9"));
     w.find<QLineEdit>(QStringLiteral("StartIP"))->setText(QStringLiteral("198.18.0.1"));
     w.find<QLineEdit>(QStringLiteral("EndIP"))->setText(QStringLiteral("2"));
-    w.find<QPushButton>(QStringLiteral("IPScanStart"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("IPScanStart")));
     ASSERT_EQ(rows("IPSCANLV"), 2);
     EXPECT_EQ(row("IPSCANLV", 0), QStringList({"198.18.0.1", "router.test"}));
     EXPECT_EQ(row("IPSCANLV", 1), QStringList({"198.18.0.2", "Not Found"}));
@@ -86,9 +86,9 @@ TEST_F(IcmpPagesWindowTest, MissingIcmpIsExplainedOnceAcrossPingAndTraceroute) {
     w.prompts.messages.clear();
     openTool(4, QStringLiteral("198.18.0.9"));
     w.find<QLineEdit>(QStringLiteral("PingTimes"))->setText(QStringLiteral("1"));
-    w.find<QPushButton>(QStringLiteral("PingStart"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("PingStart")));
     openTool(3, QStringLiteral("198.18.0.9"));
-    w.find<QPushButton>(QStringLiteral("TRStartButton"))->click();
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("TRStartButton")));
     ASSERT_EQ(w.prompts.messages.size(), 1);
     EXPECT_EQ(w.prompts.messages[0].text, w.icmp.unavailableReason());
     EXPECT_EQ(w.prompts.messages[0].icon, MessageIcon::Information);

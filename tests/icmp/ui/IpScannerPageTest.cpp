@@ -72,7 +72,7 @@ TEST_F(IpScannerPageTest, ChecksInputsInOrderAndFocusesTheFieldToCorrect) {
         setRange(QString::fromLatin1(c.start), QString::fromLatin1(c.end));
         // Start from the other field, so the check has to move the focus.
         (c.focusEnd ? ui().StartIP : ui().EndIP)->setFocus();
-        page->IPScanStart_Click();
+        QCoro::waitFor(page->IPScanStart_Click());
         QCoreApplication::processEvents();
         EXPECT_EQ(shell.lastStatus(), QString::fromLatin1(c.status)) << c.start << " " << c.end;
         EXPECT_TRUE((c.focusEnd ? ui().EndIP : ui().StartIP)->hasFocus()) << c.start;
@@ -100,7 +100,7 @@ TEST_F(IpScannerPageTest, ScansFromTheStartPartToTheRoundedEndPart) {
     };
     for (const auto& c : cases) {
         setRange(QString::fromLatin1(c.start), QString::fromLatin1(c.end));
-        page->IPScanStart_Click();
+        QCoro::waitFor(page->IPScanStart_Click());
         EXPECT_EQ(addresses(), c.rows) << c.start << " " << c.end;
         EXPECT_EQ(shell.lastStatus(), QStringLiteral("Finished Scanning"));
     }
@@ -108,7 +108,7 @@ TEST_F(IpScannerPageTest, ScansFromTheStartPartToTheRoundedEndPart) {
 
 TEST_F(IpScannerPageTest, AWholeRunOf256Addresses) {
     setRange(QStringLiteral("10.0.0.0"), QStringLiteral("255"));
-    page->IPScanStart_Click();
+    QCoro::waitFor(page->IPScanStart_Click());
     const QStringList rows = addresses();
     ASSERT_EQ(rows.size(), 256);
     EXPECT_EQ(rows.first(), QStringLiteral("10.0.0.0"));
@@ -127,7 +127,7 @@ TEST_F(IpScannerPageTest, RowsCarryTheNameOrNotFound) {
         busyPointer = QGuiApplication::overrideCursor() != nullptr;
         startDisabled = !ui().IPScanStart->isEnabled() && ui().IPScanStop->isEnabled();
     };
-    page->IPScanStart_Click();
+    QCoro::waitFor(page->IPScanStart_Click());
     ASSERT_EQ(ui().IPSCANLV->topLevelItemCount(), 4);
     QStringList names;
     for (int i = 0; i < 4; ++i) names << ui().IPSCANLV->topLevelItem(i)->text(1);
@@ -147,18 +147,19 @@ TEST_F(IpScannerPageTest, RowsCarryTheNameOrNotFound) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("198.18.3.1 : one.test"));
 }
 
-TEST_F(IpScannerPageTest, StopDuringALookupCompletesThatRowThenCancels) {
+TEST_F(IpScannerPageTest, StopDuringALookupEndsItAtOnceAndCancels) {
     resolver.reverse.insert(QStringLiteral("198.18.3.2"), QStringLiteral("two.test"));
     resolver.whileReverse = [this](const QString& address) {
         if (address != QStringLiteral("198.18.3.2")) return;
-        // Pressed while the lookup blocks its worker thread.
+        // Pressed while the lookup runs on its thread; the lookup goes on unseen.
         QMetaObject::invokeMethod(ui().IPScanStop, [this] { ui().IPScanStop->click(); },
                                   Qt::BlockingQueuedConnection);
     };
     setRange(QStringLiteral("198.18.3.1"), QStringLiteral("9"));
-    page->IPScanStart_Click();
+    QCoro::waitFor(page->IPScanStart_Click());
     EXPECT_EQ(addresses(), QStringList({"198.18.3.1", "198.18.3.2"}));
-    EXPECT_EQ(ui().IPSCANLV->topLevelItem(1)->text(1), QStringLiteral("two.test"));
+    // The address whose look-up was cut short claims no name.
+    EXPECT_EQ(ui().IPSCANLV->topLevelItem(1)->text(1), QString());
     ASSERT_GE(shell.statusTexts.size(), 2);
     EXPECT_EQ(shell.statusTexts[shell.statusTexts.size() - 2], QStringLiteral("Cancelling Scan..."));
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Finished Scanning"));
@@ -235,20 +236,20 @@ TEST_F(IpScannerPageTest, LeavingAnInvalidStartIPKeepsTheFocusThereWithoutAMessa
 TEST_F(IpScannerPageTest, LoadIPTakesTheHostBoxAddress) {
     resolver.forward.insert(QStringLiteral("box.test"), Ipv4Bytes{198, 18, 0, 7});
     hostBox.setEditText(QStringLiteral("  box.test "));
-    page->LoadIP_Click();
+    QCoro::waitFor(page->LoadIP_Click());
     EXPECT_EQ(ui().StartIP->text(), QStringLiteral("198.18.0.7"));
     EXPECT_EQ(ui().FirstThree->text(), QStringLiteral("198.18.0."));
     EXPECT_EQ(ui().EndIP->text(), QStringLiteral("7"));
 
     hostBox.setEditText(QStringLiteral("nowhere.test"));
-    page->LoadIP_Click();
+    QCoro::waitFor(page->LoadIP_Click());
     EXPECT_EQ(ui().StartIP->text(), QString());
     EXPECT_EQ(ui().FirstThree->text(), QString());
     EXPECT_EQ(ui().EndIP->text(), QString());
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 
     hostBox.setEditText(QStringLiteral("   "));
-    page->LoadIP_Click();
+    QCoro::waitFor(page->LoadIP_Click());
     ASSERT_EQ(shell.prompts.messages.size(), 1);
     EXPECT_EQ(shell.prompts.messages[0].text,
               QStringLiteral("There Is No Hostname To Load From The Hostname Box.  Please Type In "

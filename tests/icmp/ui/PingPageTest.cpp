@@ -59,7 +59,7 @@ TEST_F(PingPageTest, AttemptCountIsTheRoundedNumberWithHalvesToEven) {
         PingPage local(shell, &localFrame, &hostBox, localEngine, target);
         hostBox.setEditText(QStringLiteral("198.18.0.9"));
         local.form().PingTimes->setText(QString::fromLatin1(c.times));
-        local.PingStart_Click();
+        QCoro::waitFor(local.PingStart_Click());
         EXPECT_EQ(local.form().PINGLV->topLevelItemCount(), c.attempts) << c.times;
         EXPECT_EQ(service.sends().size(), c.attempts) << c.times;
         EXPECT_EQ(shell.lastStatus(), QStringLiteral("Ping Complete")) << c.times;
@@ -70,7 +70,7 @@ TEST_F(PingPageTest, CountsOutOfRangeAreRefusedWithAMessage) {
     for (const char* times : {"32768", "-1", "-0.4", "40000.5"}) {
         shell.prompts.messages.clear();
         setInputs(QStringLiteral("198.18.0.9"), QString::fromLatin1(times));
-        page->PingStart_Click();
+        QCoro::waitFor(page->PingStart_Click());
         ASSERT_EQ(shell.prompts.messages.size(), 1) << times;
         const ShownMessage& m = shell.prompts.messages.first();
         EXPECT_EQ(m.text, QStringLiteral("The 'Ping Times' Value Cannot Be Over 32,767 or Less "
@@ -90,7 +90,7 @@ TEST_F(PingPageTest, ZeroAndTextWithoutNumberPingUntilStopAtAttemptOne) {
         const int before = icmp.sends().size();
         setInputs(QStringLiteral("198.18.0.9"), QString::fromLatin1(times));
         stopAfterSends(before + 5);
-        page->PingStart_Click();
+        QCoro::waitFor(page->PingStart_Click());
         EXPECT_EQ(icmp.sends().size() - before, 5) << times;
         EXPECT_EQ(ui().PINGLV->topLevelItemCount(), 5) << times;
         EXPECT_EQ(shell.statusTexts.filter(QStringLiteral("(Attempt")).size(), 5);
@@ -102,7 +102,7 @@ TEST_F(PingPageTest, ZeroAndTextWithoutNumberPingUntilStopAtAttemptOne) {
 TEST_F(PingPageTest, TheHighestCountIsALimitNotEndless) {
     setInputs(QStringLiteral("198.18.0.9"), QStringLiteral("32767"));
     stopAfterSends(2);
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
     EXPECT_EQ(shell.statusTexts.filter(QStringLiteral("(Attempt")),
               QStringList({QStringLiteral("Pinging far.test (Attempt 1)"),
@@ -117,7 +117,7 @@ TEST_F(PingPageTest, RowsShowAddressSizeTimeSentTtlAndTitleCaseStatus) {
     setInputs(QStringLiteral("far.test"), QStringLiteral("4"));
     ui().PingText->setText(QStringLiteral("  PING  "));
     ui().PacketTTL->setCurrentIndex(63);
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
 
     ASSERT_EQ(ui().PINGLV->topLevelItemCount(), 4);
     EXPECT_EQ(row(0), QStringList({"198.18.0.9", "4", "23", "64", "Success"}));
@@ -152,7 +152,7 @@ TEST_F(PingPageTest, ButtonsAreSwappedWhileRunningAndSocketStartsAreReleased) {
         stopEnabledInside = ui().PingStop->isEnabled();
     };
     setInputs(QStringLiteral("198.18.0.9"), QStringLiteral("2"));
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
     EXPECT_FALSE(startEnabledInside);
     EXPECT_TRUE(stopEnabledInside);
     EXPECT_EQ(SocketsStartCount(), starts);
@@ -160,7 +160,7 @@ TEST_F(PingPageTest, ButtonsAreSwappedWhileRunningAndSocketStartsAreReleased) {
 
 TEST_F(PingPageTest, AHostThatDoesNotResolveGivesBadIpFormatRows) {
     setInputs(QStringLiteral("nowhere.test"), QStringLiteral("2"));
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
     EXPECT_EQ(shell.prompts.texts(), QStringList({"String Passed Is An Invalid IP."}));
     ASSERT_EQ(ui().PINGLV->topLevelItemCount(), 2);
     // No request has been sent in this program yet, so the time-to-live reads 0.
@@ -171,7 +171,7 @@ TEST_F(PingPageTest, AHostThatDoesNotResolveGivesBadIpFormatRows) {
 
 TEST_F(PingPageTest, AnAddressWithoutANameIsPingedWithAnEmptyName) {
     setInputs(QStringLiteral("198.18.0.44"), QStringLiteral("1"));
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
     EXPECT_EQ(shell.prompts.texts(),
               QStringList({"Could Not Resolve Hostname Using The IP Address."}));
     EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Pinging  (Attempt 1)")));
@@ -180,7 +180,7 @@ TEST_F(PingPageTest, AnAddressWithoutANameIsPingedWithAnEmptyName) {
 
 TEST_F(PingPageTest, ABlankHostOnlySaysSo) {
     setInputs(QStringLiteral("   "), QStringLiteral("2"));
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
     EXPECT_EQ(shell.statusTexts, QStringList({"Must Specify A Hostname or IP Address!"}));
     EXPECT_TRUE(icmp.sends().isEmpty());
     EXPECT_EQ(shell.endActivities, 0);
@@ -189,11 +189,11 @@ TEST_F(PingPageTest, ABlankHostOnlySaysSo) {
 TEST_F(PingPageTest, DelaysOnlyForAPositiveNumber) {
     for (const char* delay : {"0", "-1", "abc"}) {
         setInputs(QStringLiteral("198.18.0.9"), QStringLiteral("2"), QString::fromLatin1(delay));
-        page->PingStart_Click();
+        QCoro::waitFor(page->PingStart_Click());
         EXPECT_TRUE(shell.statusTexts.filter(QStringLiteral("Delaying")).isEmpty()) << delay;
     }
     setInputs(QStringLiteral("198.18.0.9"), QStringLiteral("1"), QStringLiteral(" 0.05 "));
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
     EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Delaying For 0.05 Seconds...")));
 }
 
@@ -208,14 +208,14 @@ TEST_F(PingPageTest, StopDuringTheDelayEndsTheRunAfterTheDelayWithoutAnotherRow)
             stopSeenWhileDelaying = shell.state().StopRequested;
         });
     };
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
     EXPECT_TRUE(stopSeenWhileDelaying);
     EXPECT_EQ(ui().PINGLV->topLevelItemCount(), 1);
     EXPECT_EQ(icmp.sends().size(), 1);
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Ping Complete"));
 }
 
-TEST_F(PingPageTest, StopRespondsWhileAnEchoBlocks) {
+TEST_F(PingPageTest, StopEndsAnEchoInFlightAtOnceWithoutARowForIt) {
     GatedIcmpService gated;
     gated.answer.Status = 0;
     PingTraceroute gatedEngine{gated};
@@ -223,25 +223,26 @@ TEST_F(PingPageTest, StopRespondsWhileAnEchoBlocks) {
     PingPage gatedPage(shell, &otherFrame, &hostBox, gatedEngine, target);
     hostBox.setEditText(QStringLiteral("198.18.0.9"));
     gatedPage.form().PingTimes->setText(QStringLiteral("0"));
-    // While the echo blocks on its worker thread, the window's events still run: the click on
-    // Stop is handled, and only then is the echo answered.
+    // While the echo is out the window's events run: the click on Stop is handled and ends the
+    // echo's wait at once; the attempt had no outcome, so it has no row.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!gated.sendBlocked()) return;
-        gatedPage.form().PingStop->click();
-        if (shell.state().StopRequested) gated.release();
+        if (gated.sendBlocked()) gatedPage.form().PingStop->click();
     });
     poll.start(5);
-    gatedPage.PingStart_Click();
+    QCoro::waitFor(gatedPage.PingStart_Click());
+    EXPECT_TRUE(shell.state().StopRequested);
     EXPECT_FALSE(gated.timedOut());
-    EXPECT_EQ(gatedPage.form().PINGLV->topLevelItemCount(), 1);
+    EXPECT_EQ(gatedPage.form().PINGLV->topLevelItemCount(), 0);
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Ping Complete"));
+    EXPECT_FALSE(shell.busy());
 }
 
 TEST_F(PingPageTest, NoIcmpSocketIsExplainedOncePerProgramRun) {
     icmp.openFails = true;
     setInputs(QStringLiteral("198.18.0.9"), QStringLiteral("2"));
-    page->PingStart_Click();
-    page->PingStart_Click();
+    QCoro::waitFor(page->PingStart_Click());
+    QCoro::waitFor(page->PingStart_Click());
     EXPECT_EQ(row(0)[4], QStringLiteral("General Failure"));
     ASSERT_EQ(shell.prompts.messages.size(), 1);
     EXPECT_EQ(shell.prompts.messages[0].text, icmp.unavailableReason());

@@ -40,7 +40,7 @@ TEST_F(TraceroutePageTest, TracesFromTimeToLiveOneOnOneHandleUntilTheTargetAnswe
     auto page = makePage(engine);
     const int starts = SocketsStartCount();
     hostBox.setEditText(QStringLiteral("target.test"));
-    page->TRStartButton_Click();
+    QCoro::waitFor(page->TRStartButton_Click());
 
     ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 2);
     EXPECT_EQ(row(*page, 0), QStringList({"01", "198.18.1.2", "5", "Hostname Not Resolved"}));
@@ -75,7 +75,7 @@ TEST_F(TraceroutePageTest, ResolvedHopNamesOrNotFound) {
     auto page = makePage(engine);
     page->form().ResolveHosts->setChecked(true);
     hostBox.setEditText(QStringLiteral("198.18.2.2"));
-    page->TRStartButton_Click();
+    QCoro::waitFor(page->TRStartButton_Click());
     ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 3);
     EXPECT_EQ(row(*page, 0)[3], QStringLiteral("router.test"));
     EXPECT_EQ(row(*page, 1)[3], QStringLiteral("Not Found"));
@@ -85,7 +85,7 @@ TEST_F(TraceroutePageTest, ResolvedHopNamesOrNotFound) {
 TEST_F(TraceroutePageTest, ATargetThatNeverAnswersGives255Rows) {
     auto page = makePage(engine);
     hostBox.setEditText(QStringLiteral("198.18.2.2"));
-    page->TRStartButton_Click();
+    QCoro::waitFor(page->TRStartButton_Click());
     QTreeWidget* table = page->form().TRLV;
     ASSERT_EQ(table->topLevelItemCount(), 255);
     EXPECT_EQ(row(*page, 0), QStringList({"01", "0.0.0.0", "0", "Hostname Not Resolved"}));
@@ -104,37 +104,38 @@ TEST_F(TraceroutePageTest, AProbeWithoutAnswerDoesNotRepeatThePreviousHop) {
     PingTraceroute silentEngine{silent};
     auto page = makePage(silentEngine);
     hostBox.setEditText(QStringLiteral("198.18.2.2"));
-    page->TRStartButton_Click();
+    QCoro::waitFor(page->TRStartButton_Click());
     ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 255);
     EXPECT_EQ(row(*page, 0)[1], QStringLiteral("198.18.1.2"));
     EXPECT_EQ(row(*page, 1), QStringList({"02", "0.0.0.0", "0", "Hostname Not Resolved"}));
 }
 
-TEST_F(TraceroutePageTest, StopDuringAProbeKeepsThatRowAndEnds) {
+TEST_F(TraceroutePageTest, StopDuringAProbeEndsItAtOnceWithoutARow) {
     GatedIcmpService gated;
     gated.answer.Address = {198, 18, 1, 2};
     gated.answer.Status = 11013;
     PingTraceroute gatedEngine{gated};
     auto page = makePage(gatedEngine);
     hostBox.setEditText(QStringLiteral("198.18.2.2"));
+    // The probe out never gets its answer: Stop ends its wait, and the probe had no outcome.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!gated.sendBlocked()) return;
-        page->form().TRStopButton->click();
-        if (shell.state().StopRequested) gated.release();
+        if (gated.sendBlocked()) page->form().TRStopButton->click();
     });
     poll.start(5);
-    page->TRStartButton_Click();
+    QCoro::waitFor(page->TRStartButton_Click());
     EXPECT_FALSE(gated.timedOut());
-    ASSERT_EQ(page->form().TRLV->topLevelItemCount(), 1);
-    EXPECT_EQ(row(*page, 0)[1], QStringLiteral("198.18.1.2"));
+    EXPECT_EQ(page->form().TRLV->topLevelItemCount(), 0);
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+    EXPECT_TRUE(page->form().TRStartButton->isEnabled());
+    EXPECT_FALSE(page->form().TRStopButton->isEnabled());
 }
 
 TEST_F(TraceroutePageTest, AHostThatDoesNotResolveEndsAtOnce) {
     auto page = makePage(engine);
     new QTreeWidgetItem(page->form().TRLV, QStringList{QStringLiteral("old")});
     hostBox.setEditText(QStringLiteral("nowhere.test"));
-    page->TRStartButton_Click();
+    QCoro::waitFor(page->TRStartButton_Click());
     EXPECT_EQ(shell.prompts.texts(), QStringList({"String Passed Is An Invalid IP."}));
     EXPECT_EQ(page->form().TRLV->topLevelItemCount(), 0);
     EXPECT_EQ(icmp.opened, 0);
@@ -147,10 +148,15 @@ TEST_F(TraceroutePageTest, NoIcmpSocketEndsAtOnceAndIsExplainedOnce) {
     icmp.openFails = true;
     auto page = makePage(engine);
     hostBox.setEditText(QStringLiteral("198.18.2.2"));
-    page->TRStartButton_Click();
-    page->TRStartButton_Click();
-    EXPECT_EQ(page->form().TRLV->topLevelItemCount(), 0);
-    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+    // The reason stands on the status line every time; the notice with how to allow ICMP comes
+    // once.
+    const QString reason = icmp.unavailableReason();
+    for (int run = 0; run < 2; ++run) {
+        QCoro::waitFor(page->TRStartButton_Click());
+        EXPECT_EQ(page->form().TRLV->topLevelItemCount(), 0);
+        EXPECT_EQ(shell.lastStatus(), icmp.unavailableReason().section(u'\n', 0, 0)) << run;
+        EXPECT_FALSE(shell.statusTexts.contains(QStringLiteral("Traceroute Complete")));
+    }
     ASSERT_EQ(shell.prompts.messages.size(), 1);
     EXPECT_EQ(shell.prompts.messages[0].text, icmp.unavailableReason());
     EXPECT_EQ(shell.prompts.messages[0].icon, MessageIcon::Information);
@@ -162,14 +168,14 @@ TEST_F(TraceroutePageTest, TheNoticeAlreadyGivenByPingIsNotRepeated) {
     target.icmpNoticeShown = true;
     auto page = makePage(engine);
     hostBox.setEditText(QStringLiteral("198.18.2.2"));
-    page->TRStartButton_Click();
+    QCoro::waitFor(page->TRStartButton_Click());
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 }
 
 TEST_F(TraceroutePageTest, ABlankHostOnlySaysSo) {
     auto page = makePage(engine);
     hostBox.setEditText(QString());
-    page->TRStartButton_Click();
+    QCoro::waitFor(page->TRStartButton_Click());
     EXPECT_EQ(shell.statusTexts, QStringList({"Must Specify A Hostname or IP Address!"}));
     EXPECT_EQ(icmp.opened, 0);
     EXPECT_EQ(hostBox.count(), 0);
