@@ -9,13 +9,15 @@
 #   bench/run.sh dns_page   time the DNS page takes to list 50 records against its 50 ms per row pacing
 #   bench/run.sh ping-cpu   CPU per echo of the Ping page beside the system ping at the same time
 #   bench/run.sh portscan   time and CPU of scanning 1,000 closed loopback ports against the page's pacing
+#   bench/run.sh portscan-memory   resident memory and descriptors over two scans of 20,000 closed
+#                           ports in one process (about 35 minutes: the page's pacing is 50 ms a port)
 # Every figure is a median over rounds or runs with its spread; failed rounds are left out of it.
 # Benchmarks that need a DNS server or network namespaces start their own (as root) on loopback
 # or inside namespaces they create.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 want=${1:-all}
 failed=()
@@ -41,6 +43,7 @@ run dns dns_bench
 run dns_page dns_page_bench
 run ping-cpu ping_cpu_bench
 run portscan portscan_bench
+run portscan-memory portscan_memory_bench
 if ((${#failed[@]})); then
     echo "failed groups: ${failed[*]}" >&2
     exit 1

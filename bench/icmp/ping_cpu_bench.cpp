@@ -54,12 +54,12 @@ public:
 // Loopback only: the address names itself, and its name is fixed, so no name server is asked.
 class LoopbackResolver : public NameResolver {
 public:
-    std::optional<Ipv4Bytes> hostByName(const QString& host) override {
-        if (host == QStringLiteral("127.0.0.1")) return Ipv4Bytes{127, 0, 0, 1};
-        return std::nullopt;
+    QList<QHostAddress> addressesOf(const QString& host) override {
+        if (host == QStringLiteral("127.0.0.1")) return {QHostAddress(QHostAddress::LocalHost)};
+        return {};
     }
-    std::optional<QString> hostByAddr(const Ipv4Bytes& address) override {
-        if (address == Ipv4Bytes{127, 0, 0, 1}) return QStringLiteral("localhost");
+    std::optional<QString> nameOf(const QHostAddress& address) override {
+        if (address == QHostAddress(QHostAddress::LocalHost)) return QStringLiteral("localhost");
         return std::nullopt;
     }
 };

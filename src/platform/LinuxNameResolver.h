@@ -4,11 +4,12 @@
 
 namespace uvv {
 
-// getaddrinfo / getnameinfo, IPv4 only; both are thread-safe.
+// getaddrinfo (AF_UNSPEC, the system's order) and getnameinfo (NI_NAMEREQD); both are
+// thread-safe.
 class LinuxNameResolver : public NameResolver {
 public:
-    std::optional<Ipv4Bytes> hostByName(const QString& host) override;
-    std::optional<QString> hostByAddr(const Ipv4Bytes& address) override;
+    QList<QHostAddress> addressesOf(const QString& host) override;
+    std::optional<QString> nameOf(const QHostAddress& address) override;
 };
 
 }  // namespace uvv

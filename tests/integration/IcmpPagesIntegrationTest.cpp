@@ -88,11 +88,11 @@ public:
     ClientNameResolver(const NetNamespace& client, QString resolvConf)
         : client_(client), resolvConf_(std::move(resolvConf)) {}
 
-    std::optional<Ipv4Bytes> hostByName(const QString& host) override {
-        return inClientView([&] { return inner_.hostByName(host); });
+    QList<QHostAddress> addressesOf(const QString& host) override {
+        return inClientView([&] { return inner_.addressesOf(host); });
     }
-    std::optional<QString> hostByAddr(const Ipv4Bytes& address) override {
-        return inClientView([&] { return inner_.hostByAddr(address); });
+    std::optional<QString> nameOf(const QHostAddress& address) override {
+        return inClientView([&] { return inner_.nameOf(address); });
     }
 
 private:

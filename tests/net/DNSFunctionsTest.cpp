@@ -139,13 +139,18 @@ TEST_F(NameResolution, InvalidTextsAreNeverSentToTheReverseResolver) {
 }
 
 TEST_F(NameResolution, HostAddressTakesDottedTextAsItIsAndFallsBackToTheResolver) {
-    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("10.0.0.1"))), ::inet_addr("10.0.0.1"));
-    EXPECT_TRUE(resolver.forwardLookups().isEmpty());  // dotted text is never looked up
-    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("multi.test"))), ::inet_addr("198.18.0.7"));
-    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("nowhere.test"))), kInvalidAddress);
-    // All ones is not an address, so the text goes to the resolver, which reads it as dotted text.
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("10.0.0.1"))),
+              QHostAddress(QStringLiteral("10.0.0.1")));
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("[2001:db8::1]"))),
+              QHostAddress(QStringLiteral("2001:db8::1")));
+    EXPECT_TRUE(resolver.forwardLookups().isEmpty());  // an address literal is never looked up
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("multi.test"))),
+              QHostAddress(QStringLiteral("198.18.0.7")));
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("nowhere.test"))), std::nullopt);
+    // All ones is not an address, so the text goes to the resolver, whose answer is no address
+    // either.
     const qsizetype before = resolver.forwardLookups().size();
-    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("255.255.255.255"))), kInvalidAddress);
+    EXPECT_EQ(QCoro::waitFor(GetHostAddress(shell, QStringLiteral("255.255.255.255"))), std::nullopt);
     EXPECT_EQ(resolver.forwardLookups().size(), before + 1);
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include "QtPrinters.h"
 
+#include "platform/Addresses.h"
 #include "platform/NameResolver.h"
 #include "platform/ClockSetter.h"
 #include "platform/Prompts.h"
@@ -140,43 +141,58 @@ public:
 };
 
 // A resolver answering from tables and recording what it was asked; unknown names and addresses
-// have no entry, and dotted-decimal text resolves to itself as the system resolver does. Lookups
-// arrive on worker threads, so the record is guarded; fill the tables before the code under test
-// runs.
+// have no entry, and an address literal (four dotted numbers, or IPv6) resolves to itself as the
+// system resolver does. Lookups arrive on worker threads, so the record is guarded; fill the
+// tables before the code under test runs.
 class TableNameResolver : public NameResolver {
 public:
     // A look-up still running on its thread finishes before the tables go.
     ~TableNameResolver() override { lookupThreads().waitForDone(30000); }
 
-    // A name with several addresses: the resolver answers with the first one.
+    // A name with its IPv4 addresses, in the order the resolver gives them.
     void addHost(const QString& name, const QList<Ipv4Bytes>& addresses) {
+        QList<QHostAddress> list;
+        for (const Ipv4Bytes& a : addresses) list << QHostAddress(dotted(a));
+        addHost(name, list);
+    }
+    // A name with its addresses of either family, in the order the resolver gives them.
+    void addHost(const QString& name, const QList<QHostAddress>& addresses) {
         QMutexLocker lock(&mutex_);
-        if (!addresses.isEmpty()) forward.insert(name, addresses.first());
+        if (!addresses.isEmpty()) all.insert(name, addresses);
     }
     // The primary name of an address (possibly empty).
     void addName(const Ipv4Bytes& address, const QString& name) {
         QMutexLocker lock(&mutex_);
         reverse.insert(dotted(address), name);
     }
+    void addName(const QHostAddress& address, const QString& name) {
+        QMutexLocker lock(&mutex_);
+        reverse.insert(AddressText(address), name);
+    }
 
-    std::optional<Ipv4Bytes> hostByName(const QString& host) override {
+    QList<QHostAddress> addressesOf(const QString& host) override {
         QMutexLocker lock(&mutex_);
         forwardLookups_ << host;
-        const auto it = forward.constFind(host);
-        if (it != forward.constEnd()) return *it;
+        if (const auto it = all.constFind(host); it != all.constEnd()) return *it;
+        if (const auto it = forward.constFind(host); it != forward.constEnd())
+            return {QHostAddress(dotted(*it))};
+        if (host.contains(u':')) {
+            if (const std::optional<QHostAddress> v6 = ParseAddress(host)) return {*v6};
+            return {};
+        }
         const QStringList parts = host.split(u'.');
-        if (parts.size() != 4) return std::nullopt;
+        if (parts.size() != 4) return {};
         Ipv4Bytes bytes{};
         for (int i = 0; i < 4; ++i) {
             bool ok = false;
             const uint value = parts[i].toUInt(&ok);
-            if (!ok || value > 255) return std::nullopt;
+            if (!ok || value > 255) return {};
             bytes[static_cast<size_t>(i)] = static_cast<std::uint8_t>(value);
         }
-        return bytes;
+        return {QHostAddress(dotted(bytes))};
     }
-    std::optional<QString> hostByAddr(const Ipv4Bytes& address) override {
-        const QString key = dotted(address);
+    std::optional<QString> nameOf(const QHostAddress& address) override {
+        const QString key = AddressText(address);
         std::function<void(const QString&)> hook;
         {
             QMutexLocker lock(&mutex_);
@@ -195,14 +211,17 @@ public:
         QMutexLocker lock(&mutex_);
         return forwardLookups_;
     }
-    // The addresses asked for (dotted text), in order.
+    // The addresses asked for (their text), in order.
     QStringList reverseLookups() {
         QMutexLocker lock(&mutex_);
         return reverseLookups_;
     }
 
+    // Names with one IPv4 address.
     QMap<QString, Ipv4Bytes> forward;
-    QMap<QString, QString> reverse;  // dotted address -> name
+    // Names with their addresses of both families, in order.
+    QMap<QString, QList<QHostAddress>> all;
+    QMap<QString, QString> reverse;  // address text -> name
     // Runs on the worker thread inside every reverse lookup, before the answer is looked up.
     std::function<void(const QString& address)> whileReverse;
 

@@ -93,7 +93,7 @@ const uint32_t kLoopback = htonl(INADDR_LOOPBACK);
 
 // The text of one exchange, waited for in an event loop as the page waits for it.
 QString fingerText(uint32_t address, uint16_t port, const QString& user, FingerLimits limits = {}) {
-    return QCoro::waitFor(FingerExchange(address, port, user, limits, nullptr)).text;
+    return QCoro::waitFor(FingerExchange(QHostAddress(ntohl(address)), port, user, limits, nullptr)).text;
 }
 
 TEST(FingerClientTest, SendsTheUserAndReadsTheWholeReply) {

@@ -43,10 +43,9 @@ DnsAddress DnsAddressTool::ResolveServerAddress(const QString& text) const {
     // A numeric text is taken as it stands and never handed to the host resolver.
     if (numericAddress(text)) return TextToAddress(text);
     if (!resolver_ || text.trimmed().isEmpty()) return 0;
-    const std::optional<Ipv4Bytes> found = resolver_->hostByName(text);
+    const std::optional<QHostAddress> found = FirstIpv4(resolver_->addressesOf(text));
     if (!found) return 0;
-    DnsAddress address = 0;
-    std::memcpy(&address, found->data(), 4);
+    const DnsAddress address = htonl(found->toIPv4Address());
     return address == INADDR_NONE ? 0 : address;
 }
 

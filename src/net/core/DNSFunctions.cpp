@@ -5,6 +5,7 @@
 #include "shell/core/Shell.h"
 #include "shell/waits/Waits.h"
 #include "platform/Platform.h"
+#include "platform/Addresses.h"
 #include "platform/Prompts.h"
 
 #include <arpa/inet.h>
@@ -33,23 +34,21 @@ QCoro::Task<> tell(Shell& shell, const char* text, MessageIcon icon) {
     co_await shell.tell(QString::fromLatin1(text), icon, kAppTitle);
 }
 
-// The resolver's answer, looked up off the UI thread; nothing when it knows no such host or a
+// The resolver's answer, looked up off the UI thread; empty when it knows no such host or a
 // stop ended the wait.
-QCoro::Task<std::optional<Ipv4Bytes>> hostByName(Shell& shell, QString host) {
+QCoro::Task<QList<QHostAddress>> addressesOf(Shell& shell, QString host) {
     NameResolver* resolver = shell.platform().resolver;
-    if (resolver == nullptr) co_return std::nullopt;
-    auto lookup = [resolver, host] { return resolver->hostByName(host); };
-    const std::optional<std::optional<Ipv4Bytes>> answer =
+    if (resolver == nullptr) co_return QList<QHostAddress>();
+    auto lookup = [resolver, host] { return resolver->addressesOf(host); };
+    const std::optional<QList<QHostAddress>> answer =
         co_await RunOffThread(std::move(lookup), &shell.stopSignal());
-    co_return answer ? *answer : std::nullopt;
+    co_return answer.value_or(QList<QHostAddress>());
 }
 
-QCoro::Task<std::optional<QString>> hostByAddr(Shell& shell, std::uint32_t address) {
+QCoro::Task<std::optional<QString>> nameOf(Shell& shell, QHostAddress address) {
     NameResolver* resolver = shell.platform().resolver;
     if (resolver == nullptr) co_return std::nullopt;
-    Ipv4Bytes bytes{};
-    std::memcpy(bytes.data(), &address, 4);
-    auto lookup = [resolver, bytes] { return resolver->hostByAddr(bytes); };
+    auto lookup = [resolver, address] { return resolver->nameOf(address); };
     const std::optional<std::optional<QString>> answer =
         co_await RunOffThread(std::move(lookup), &shell.stopSignal());
     co_return answer ? *answer : std::nullopt;
@@ -72,9 +71,13 @@ QString IPBytesToText(std::uint32_t networkOrderAddress) {
     return IPBytesToText(bytes);
 }
 
+QCoro::Task<QList<QHostAddress>> LookUpAddresses(Shell& shell, QString host) {
+    co_return co_await addressesOf(shell, host);
+}
+
 QCoro::Task<QString> GetIPFromHostName(Shell& shell, QString host) {
-    const std::optional<Ipv4Bytes> address = co_await hostByName(shell, host);
-    co_return address ? IPBytesToText(*address) : QString();
+    const QList<QHostAddress> addresses = co_await addressesOf(shell, host);
+    co_return addresses.isEmpty() ? QString() : AddressText(addresses.first());
 }
 
 QCoro::Task<QString> GetHostNameFromIP(Shell& shell, QString address) {
@@ -83,14 +86,14 @@ QCoro::Task<QString> GetHostNameFromIP(Shell& shell, QString address) {
         co_await tell(shell, "Windows Sockets Failed To Initialize.", MessageIcon::Critical);
         co_return QString();
     }
-    const std::uint32_t numeric = InetAddr(address);
+    const std::optional<QHostAddress> parsed = ParseAddress(address);
     co_await shell.ActivityTick();
-    if (numeric == kInvalidAddress) {
+    if (!parsed) {
         co_await tell(shell, "String Passed Is An Invalid IP.", MessageIcon::Critical);
         SocketsCleanup(shell);
         co_return QString();
     }
-    const std::optional<QString> name = co_await hostByAddr(shell, numeric);
+    const std::optional<QString> name = co_await nameOf(shell, *parsed);
     if (!name) {
         // A stop ended the look-up: nothing to tell.
         if (!shell.stopSignal().stopRequested())
@@ -109,28 +112,27 @@ QCoro::Task<QString> LookupHostName(Shell& shell, QString address) {
     const QString notFound = QStringLiteral("Not Found");
     co_await shell.ActivityTick();
     if (!SocketsStartup()) co_return notFound;
-    const std::uint32_t numeric = InetAddr(address);
+    const std::optional<QHostAddress> parsed = ParseAddress(address);
     co_await shell.ActivityTick();
-    if (numeric == kInvalidAddress) {
+    if (!parsed) {
         SocketsCleanup(shell);
         co_return notFound;
     }
-    const std::optional<QString> name = co_await hostByAddr(shell, numeric);
+    const std::optional<QString> name = co_await nameOf(shell, *parsed);
     co_await shell.ActivityTick();
     SocketsCleanup(shell);
     if (!name) co_return notFound;
     co_return cutAtNul(*name);
 }
 
-QCoro::Task<std::uint32_t> GetHostAddress(Shell& shell, QString host) {
+QCoro::Task<std::optional<QHostAddress>> GetHostAddress(Shell& shell, QString host) {
     co_await shell.ActivityTick();
-    const std::uint32_t numeric = InetAddr(host);
-    if (numeric != kInvalidAddress) co_return numeric;
-    const std::optional<Ipv4Bytes> address = co_await hostByName(shell, host);
-    if (!address) co_return kInvalidAddress;
-    std::uint32_t value = 0;
-    std::memcpy(&value, address->data(), 4);
-    co_return value;
+    if (const std::optional<QHostAddress> literal = ParseAddress(host)) co_return literal;
+    const QList<QHostAddress> addresses = co_await addressesOf(shell, host);
+    // All ones is never an address, whoever gives it.
+    if (addresses.isEmpty() || addresses.first() == QHostAddress(QHostAddress::Broadcast))
+        co_return std::nullopt;
+    co_return addresses.first();
 }
 
 }  // namespace uvv

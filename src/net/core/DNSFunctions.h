@@ -2,9 +2,12 @@
 
 #include "platform/NameResolver.h"
 
+#include <QHostAddress>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -27,13 +30,18 @@ QString IPBytesToText(const Ipv4Bytes& bytes);
 QString IPBytesToText(std::uint32_t networkOrderAddress);
 
 // The look-ups below run off the UI thread and are waited for with the window answering; Stop
-// ends the wait at once, and the look-up then reads as failed.
+// ends the wait at once, and the look-up then reads as failed. Addresses are IPv4 or IPv6
+// (ParseAddress reads a typed one, AddressText writes one).
 
-// First IPv4 address of the host name or dotted text, as dotted text; empty text when the resolver
-// knows no such host. Shows no message.
+// Every address of the host name or address text, both families, in the system's order; empty
+// when the resolver knows no such host. Shows no message.
+QCoro::Task<QList<QHostAddress>> LookUpAddresses(Shell& shell, QString host);
+
+// The first address of the host name or address text, as text (dotted for IPv4, RFC 5952 for
+// IPv6); empty text when the resolver knows no such host. Shows no message.
 QCoro::Task<QString> GetIPFromHostName(Shell& shell, QString host);
 
-// Primary name of the host at the dotted address, or empty text. Tells the user, in a message box,
+// Primary name of the host at the address text, or empty text. Tells the user, in a message box,
 // when the text is not an address or the address has no name.
 QCoro::Task<QString> GetHostNameFromIP(Shell& shell, QString address);
 
@@ -41,8 +49,8 @@ QCoro::Task<QString> GetHostNameFromIP(Shell& shell, QString address);
 // empty text when the resolver gives an empty name. Never shows a message.
 QCoro::Task<QString> LookupHostName(Shell& shell, QString address);
 
-// The 32-bit address (network byte order) of dotted text, or of a host name through the resolver;
-// kInvalidAddress when neither works.
-QCoro::Task<std::uint32_t> GetHostAddress(Shell& shell, QString host);
+// The address of an address text, or of a host name through the resolver (its first address);
+// nothing when neither works.
+QCoro::Task<std::optional<QHostAddress>> GetHostAddress(Shell& shell, QString host);
 
 }  // namespace uvv

@@ -3,6 +3,7 @@
 #include "net/core/DNSFunctions.h"
 #include "net/errors/SocketErrors.h"
 #include "netbios/core/NetBiosModule.h"
+#include "platform/Addresses.h"
 #include "platform/DatagramErrors.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
@@ -66,11 +67,19 @@ QCoro::Task<> NetBiosForm::QueryHostButton_Click() {
     QString address;
     NameResolver* resolver = shell_.platform().resolver;
     if (!host.isEmpty() && resolver != nullptr) {
-        auto lookup = [resolver, host] { return resolver->hostByName(host); };
-        const std::optional<std::optional<Ipv4Bytes>> found =
+        auto lookup = [resolver, host] { return resolver->addressesOf(host); };
+        const std::optional<QList<QHostAddress>> found =
             co_await RunOffThread(std::move(lookup), &stop_, this);
         if (!found) co_return;  // the dialog closed
-        if (*found) address = IPBytesToText(**found);
+        // Node status is a question of IPv4's name service: only an IPv4 address can be asked.
+        if (const std::optional<QHostAddress> v4 = FirstIpv4(*found)) {
+            address = AddressText(*v4);
+        } else if (!found->isEmpty()) {
+            co_await shell_.tell(QStringLiteral("NetBIOS Node Status Works Over IPv4 Only: ") + host +
+                                     QStringLiteral(" Has No IPv4 Address."),
+                                 MessageIcon::Information, kNetBiosCaption);
+            co_return;
+        }
     }
     qint64 sent = -1;
     if (!address.isEmpty() && socket_.state() == QAbstractSocket::BoundState) {

@@ -1,6 +1,7 @@
 #include "tcpquery/core/FingerClient.h"
 
 #include "net/errors/SocketErrors.h"
+#include "platform/Addresses.h"
 #include "shell/waits/Waits.h"
 #include "tcpquery/core/QueryTexts.h"
 
@@ -62,11 +63,13 @@ std::uint16_t FingerPort() {
     return port < 0 ? std::uint16_t(79) : ntohs(static_cast<std::uint16_t>(port));
 }
 
-QCoro::Task<FingerOutcome> FingerExchange(std::uint32_t address, std::uint16_t port, QString user,
+QCoro::Task<FingerOutcome> FingerExchange(QHostAddress address, std::uint16_t port, QString user,
                                           FingerLimits limits, const StopSignal* stop) {
     using Clock = std::chrono::steady_clock;
     FingerOutcome outcome;
-    SocketCloser socket{::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+    sockaddr_storage to{};
+    const socklen_t toLength = SocketAddress(address, port, to);
+    SocketCloser socket{::socket(to.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
     if (socket.fd < 0) {
         outcome.text = QStringLiteral("Cannot Create Socket.");
         co_return outcome;
@@ -86,12 +89,8 @@ QCoro::Task<FingerOutcome> FingerExchange(std::uint32_t address, std::uint16_t p
     };
 
     // The connect does not block: it is waited for like every other step.
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = address;
     int error = 0;
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&to), toLength) != 0) {
         error = errno;
         if (error == EINPROGRESS) {
             const WaitEnd connected =

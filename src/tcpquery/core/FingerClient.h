@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QString>
 
 #include <cstdint>
@@ -42,9 +43,9 @@ struct FingerOutcome {
 };
 
 // One finger exchange over a stream socket, waited for with the window answering: connect to the
-// IPv4 address (network byte order) and port, send the user and CR LF, read the reply until the
-// server closes, within the limits.
-QCoro::Task<FingerOutcome> FingerExchange(std::uint32_t address, std::uint16_t port, QString user,
+// address (IPv4 or IPv6) and port, send the user and CR LF, read the reply until the server
+// closes, within the limits.
+QCoro::Task<FingerOutcome> FingerExchange(QHostAddress address, std::uint16_t port, QString user,
                                           FingerLimits limits, const StopSignal* stop);
 
 }  // namespace uvv

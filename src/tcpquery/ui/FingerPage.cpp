@@ -51,17 +51,17 @@ QCoro::Task<> FingerPage::FingerButton_Click() {
 QCoro::Task<FingerOutcome> FingerPage::FingerUser(QString user, QString host) {
     SocketsStartup();
     const QString ip = co_await GetIPFromHostName(shell_, host);
-    std::uint32_t address = kInvalidAddress;
+    std::optional<QHostAddress> address;
     if (!ip.isEmpty()) address = co_await GetHostAddress(shell_, ip);
     FingerOutcome result;
     if (shell_.stopSignal().stopRequested()) {
         result.stopped = true;
-    } else if (address == kInvalidAddress) {
+    } else if (!address) {
         result.text = QStringLiteral("Unknown Host: ") + host;
     } else {
         const std::uint16_t port = FingerPort();
         co_await shell_.ActivityTick();
-        result = co_await FingerExchange(address, port, user, limits_, &shell_.stopSignal());
+        result = co_await FingerExchange(*address, port, user, limits_, &shell_.stopSignal());
         co_await shell_.ActivityTick();
     }
     SocketsCleanup(shell_);
