@@ -52,6 +52,28 @@ QString AddressText(const QHostAddress& address) {
 
 QHostAddress Ipv4Address(std::uint32_t networkOrder) { return QHostAddress(ntohl(networkOrder)); }
 
+QString ReverseName(const QHostAddress& address) {
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        const quint32 v = address.toIPv4Address();
+        return QStringLiteral("%1.%2.%3.%4.in-addr.arpa")
+            .arg(v & 0xFF)
+            .arg((v >> 8) & 0xFF)
+            .arg((v >> 16) & 0xFF)
+            .arg(v >> 24);
+    }
+    if (address.protocol() != QAbstractSocket::IPv6Protocol) return {};
+    const Q_IPV6ADDR bytes = address.toIPv6Address();
+    static const char hex[] = "0123456789abcdef";
+    QString name;
+    for (int i = 15; i >= 0; --i) {
+        name += QLatin1Char(hex[bytes.c[i] & 0x0F]);
+        name += u'.';
+        name += QLatin1Char(hex[bytes.c[i] >> 4]);
+        name += u'.';
+    }
+    return name + QStringLiteral("ip6.arpa");
+}
+
 socklen_t SocketAddress(const QHostAddress& address, std::uint16_t port, sockaddr_storage& storage) {
     storage = {};
     if (address.protocol() == QAbstractSocket::IPv4Protocol) {

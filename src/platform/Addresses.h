@@ -21,6 +21,10 @@ QString AddressText(const QHostAddress& address);
 // The address of four IPv4 bytes in network order.
 QHostAddress Ipv4Address(std::uint32_t networkOrder);
 
+// The name a reverse (PTR) query asks for: 3.2.1.10.in-addr.arpa for 10.1.2.3, the nibbles of an
+// IPv6 address in reverse under ip6.arpa (RFC 3596); the empty text for no address.
+QString ReverseName(const QHostAddress& address);
+
 // The socket address of `address` and `port` (host order) in `storage`; its length, or 0 for no
 // address. A zone names the interface of a link-local IPv6 address.
 socklen_t SocketAddress(const QHostAddress& address, std::uint16_t port, sockaddr_storage& storage);

@@ -52,6 +52,13 @@ TEST(Addresses, TypedTextIsReadAsIpv4OrIpv6AndShownCanonically) {
     EXPECT_EQ(AddressText(QHostAddress()), QString());
 }
 
+TEST(Addresses, ReverseNamesUnderInAddrAndIp6Arpa) {
+    EXPECT_EQ(ReverseName(QHostAddress(QStringLiteral("10.1.2.3"))), QStringLiteral("3.2.1.10.in-addr.arpa"));
+    EXPECT_EQ(ReverseName(QHostAddress(QStringLiteral("2001:db8::567:89ab"))),
+              QStringLiteral("b.a.9.8.7.6.5.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa"));
+    EXPECT_EQ(ReverseName(QHostAddress()), QString());
+}
+
 TEST(Addresses, SocketAddressesCarryFamilyPortAndZone) {
     sockaddr_storage storage{};
     EXPECT_EQ(SocketAddress(QHostAddress(QStringLiteral("192.0.2.1")), 43, storage), sizeof(sockaddr_in));
