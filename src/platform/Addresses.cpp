@@ -1,5 +1,7 @@
 #include "platform/Addresses.h"
 
+#include "platform/NameResolver.h"
+
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -48,6 +50,12 @@ QString AddressText(const QHostAddress& address) {
     QString shown = QString::fromLatin1(text);
     if (!address.scopeId().isEmpty()) shown += u'%' + address.scopeId();
     return shown;
+}
+
+std::optional<QHostAddress> FirstIpv4(const QList<QHostAddress>& addresses) {
+    for (const QHostAddress& address : addresses)
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) return address;
+    return std::nullopt;
 }
 
 QHostAddress Ipv4Address(std::uint32_t networkOrder) { return QHostAddress(ntohl(networkOrder)); }

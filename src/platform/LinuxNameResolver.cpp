@@ -12,12 +12,6 @@
 
 namespace uvv {
 
-std::optional<QHostAddress> FirstIpv4(const QList<QHostAddress>& addresses) {
-    for (const QHostAddress& address : addresses)
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) return address;
-    return std::nullopt;
-}
-
 QList<QHostAddress> LinuxNameResolver::addressesOf(const QString& host) {
     if (const std::optional<QHostAddress> literal = ParseAddress(host)) return {*literal};
     QByteArray name = host.toUtf8();

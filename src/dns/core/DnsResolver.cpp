@@ -245,11 +245,6 @@ QCoro::Task<std::int32_t> exchangeTcp(sockaddr_in to, QByteArray query, Clock::t
 
 }  // namespace
 
-const DnsRecord* DnsRecordList::Item(int index) const {
-    if (index < 1 || index > Count()) return nullptr;
-    return &records_[static_cast<std::size_t>(index - 1)];
-}
-
 QCoro::Task<std::shared_ptr<const DnsResponse>> DnsResolver::Query(QString name, int type, int cls,
                                                                    const StopSignal* stop) {
     const auto start = Clock::now();

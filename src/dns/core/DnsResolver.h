@@ -47,7 +47,10 @@ class DnsRecordList {
 public:
     int Count() const { return static_cast<int>(records_.size()); }
     // 1-based; nullptr outside 1..Count().
-    const DnsRecord* Item(int index) const;
+    const DnsRecord* Item(int index) const {
+        if (index < 1 || index > Count()) return nullptr;
+        return &records_[static_cast<std::size_t>(index - 1)];
+    }
     void append(DnsRecord record) { records_.push_back(std::move(record)); }
 
 private:
