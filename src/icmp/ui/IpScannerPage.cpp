@@ -267,9 +267,9 @@ const PageEntry& IpScannerPage::entry() const {
 TableLayout IpScannerPage::tableLayout() const {
     if (ui.IPScanParallel->isChecked())
         return {150,
-                {{QStringLiteral("IP Address"), 3.5}, {QStringLiteral("Hostname"), 4},
-                 {QStringLiteral("Alive"), 1.5}, {QStringLiteral("MS"), 1},
-                 {QStringLiteral("MAC Address"), 3.5}, {QStringLiteral("Vendor"), 4}}};
+                {{QStringLiteral("IP Address"), 2.1}, {QStringLiteral("Hostname"), 2.9},
+                 {QStringLiteral("Alive"), 1}, {QStringLiteral("MS"), 0.8},
+                 {QStringLiteral("MAC Address"), 3.3}, {QStringLiteral("Vendor"), 1.9}}};
     return {150, {{QStringLiteral("IP Address"), 4}, {QStringLiteral("Hostname"), 10}}};
 }
 
