@@ -161,12 +161,21 @@ QWidget* VADIDArod::frame(int page) const {
     return findChild<QWidget*>(QStringLiteral("UtilFrame_%1").arg(page));
 }
 
+SweepServices VADIDArod::scannerServices() const {
+    // The parallel IP scan asks the name servers through the same DNS transport as the DNS page.
+    SweepServices sweep;
+    sweep.makeDnsResolver = services_.makeDnsResolver
+                                ? services_.makeDnsResolver
+                                : [] { return std::make_unique<DnsResolver>(); };
+    return sweep;
+}
+
 void VADIDArod::setupPages() {
     // Each page puts its module's form onto its frame; the list is in tool-bar order.
     QComboBox* host = ui_->HostNameBox;
     pages_ = {
         new DnsPage(*this, frame(1), host, *dnsResolver_, *dnsAddressTool_, this),
-        new IpScannerPage(*this, frame(2), host, this),
+        new IpScannerPage(*this, frame(2), host, this, scannerServices()),
         new TraceroutePage(*this, frame(3), host, *echoEngine_, *pingTarget_, this),
         new PingPage(*this, frame(4), host, *echoEngine_, *pingTarget_, this),
         new WhoisPage(*this, frame(5), this),

@@ -30,6 +30,7 @@ class Page;
 class PingTraceroute;
 class SettingsStore;
 struct PingTarget;
+struct SweepServices;
 
 // What the main window is given: the platform seams and the makers of the objects it owns.
 struct AppServices {
@@ -92,6 +93,8 @@ protected:
 
 private:
     void setupPages();
+    // What the IP scanner's parallel sweep uses of the machine.
+    SweepServices scannerServices() const;
     // Shows the page in front as the checked tool-bar button.
     void checkFrontPage();
     // Tab runs through the page's inputs, its buttons, its results, the shared buttons and the

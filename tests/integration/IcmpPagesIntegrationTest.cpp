@@ -10,6 +10,7 @@
 #include "platform/LinuxIcmpService.h"
 #include "platform/LinuxNameResolver.h"
 #include "support/FakeShell.h"
+#include "support/NamespaceResolver.h"
 #include "support/NetNamespace.h"
 #include "support/NsdServer.h"
 
@@ -22,11 +23,7 @@
 #include "support/TableRows.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -78,40 +75,6 @@ public:
 private:
     const NetNamespace& client_;
     LinuxIcmpService inner_;
-};
-
-// The system resolver as a program run with `ip netns exec` sees it: each call runs on a thread
-// inside the client namespace with a mount namespace of its own in which the namespace's
-// resolv.conf covers the machine's.
-class ClientNameResolver : public NameResolver {
-public:
-    ClientNameResolver(const NetNamespace& client, QString resolvConf)
-        : client_(client), resolvConf_(std::move(resolvConf)) {}
-
-    QList<QHostAddress> addressesOf(const QString& host) override {
-        return inClientView([&] { return inner_.addressesOf(host); });
-    }
-    std::optional<QString> nameOf(const QHostAddress& address) override {
-        return inClientView([&] { return inner_.nameOf(address); });
-    }
-
-private:
-    template <class F>
-    auto inClientView(F work) -> decltype(work()) {
-        return client_.within([&] {
-            if (::unshare(CLONE_NEWNS) != 0) throw std::runtime_error("unshare mount namespace");
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_SLAVE, nullptr) != 0)
-                throw std::runtime_error("make mounts private");
-            const QByteArray from = resolvConf_.toLocal8Bit();
-            if (::mount(from.constData(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
-                throw std::runtime_error(std::string("bind resolv.conf: ") + std::strerror(errno));
-            return work();
-        });
-    }
-
-    const NetNamespace& client_;
-    QString resolvConf_;
-    LinuxNameResolver inner_;
 };
 
 class IcmpPagesIntegrationTest : public ::testing::Test {
@@ -166,8 +129,8 @@ protected:
             GTEST_SKIP() << why.toStdString();
         ASSERT_TRUE(setupError_.empty()) << setupError_;
         icmp_ = std::make_unique<ClientIcmpService>(chain_->client);
-        resolver_ = std::make_unique<ClientNameResolver>(chain_->client,
-                                                         netnsDir_ + QStringLiteral("/resolv.conf"));
+        resolver_ = std::make_unique<test::NamespaceNameResolver>(
+            chain_->client, netnsDir_ + QStringLiteral("/resolv.conf"));
         engine_ = std::make_unique<PingTraceroute>(*icmp_);
         shell.platform().icmp = icmp_.get();
         shell.platform().resolver = resolver_.get();
@@ -182,7 +145,7 @@ protected:
     static std::string setupError_;
 
     std::unique_ptr<ClientIcmpService> icmp_;
-    std::unique_ptr<ClientNameResolver> resolver_;
+    std::unique_ptr<test::NamespaceNameResolver> resolver_;
     std::unique_ptr<PingTraceroute> engine_;
     test::FakeShell shell;
     PingTarget target;

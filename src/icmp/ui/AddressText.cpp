@@ -1,5 +1,7 @@
 #include "icmp/ui/AddressText.h"
 
+#include "platform/Addresses.h"
+
 #include <QStringList>
 
 namespace uvv {
@@ -40,6 +42,56 @@ QString TextBeforeLast(const QString& text, QChar delimiter) {
 QString TextAfterLast(const QString& text, QChar delimiter) {
     const qsizetype at = text.lastIndexOf(delimiter);
     return at < 0 ? QString() : text.mid(at + 1);
+}
+
+bool IsIpv6Text(const QString& text) { return text.contains(u':'); }
+
+std::optional<QHostAddress> Ipv6FromText(const QString& text) {
+    if (!IsIpv6Text(text)) return std::nullopt;
+    const std::optional<QHostAddress> address = ParseAddress(text);
+    if (!address || address->protocol() != QAbstractSocket::IPv6Protocol) return std::nullopt;
+    return address;
+}
+
+namespace {
+
+int groupAt(const Q_IPV6ADDR& bytes, int group) {
+    return (bytes.c[2 * group] << 8) | bytes.c[2 * group + 1];
+}
+
+}  // namespace
+
+QString Ipv6LeadingGroups(const QHostAddress& address) {
+    const Q_IPV6ADDR bytes = address.toIPv6Address();
+    QString text;
+    for (int group = 0; group < 7; ++group)
+        text += QString::number(groupAt(bytes, group), 16) + u':';
+    return text;
+}
+
+QString Ipv6LastGroup(const QHostAddress& address) {
+    return QString::number(groupAt(address.toIPv6Address(), 7), 16);
+}
+
+std::optional<int> ParseHexGroup(const QString& text) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 4) return std::nullopt;
+    int value = 0;
+    for (const QChar c : digits) {
+        const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+QHostAddress WithLastGroup(const QHostAddress& address, int group) {
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    bytes.c[14] = static_cast<quint8>((group >> 8) & 0xFF);
+    bytes.c[15] = static_cast<quint8>(group & 0xFF);
+    QHostAddress changed(bytes);
+    changed.setScopeId(address.scopeId());
+    return changed;
 }
 
 }  // namespace uvv

@@ -1,5 +1,6 @@
 #include "icmp/ui/IcmpPageFakes.h"
 #include "support/FakeShell.h"
+#include "support/TableRows.h"
 
 #include "shell/core/AppInfo.h"
 #include "icmp/ui/IpScannerPage.h"
@@ -65,6 +66,17 @@ TEST_F(IpScannerPageTest, ChecksInputsInOrderAndFocusesTheFieldToCorrect) {
         {"10.0.0.5.1", "5", "Invalid IP Address - Retry", false},
         {"10.0.0.5", "300", "Invalid IP Address Segment Found (0 To 255 Valid)", true},
         {"10.0.0.5", "-1", "Invalid IP Address Segment Found (0 To 255 Valid)", true},
+        // A bad start is named before a blank end.
+        {"10.0.0.256", " ", "Invalid IP Address - Retry", false},
+        {"10.0.0.5", "3", "Nothing To Scan: The Ending Address Is Before The Starting Address", true},
+        {"10.0.0.3", "abc", "Nothing To Scan: The Ending Address Is Before The Starting Address", true},
+        {"2001:db8::g", "5", "Invalid IPv6 Address - Retry", false},
+        {"2001:db8:::5", "", "Invalid IPv6 Address - Retry", false},
+        {"fe80::1%", "5", "Invalid IPv6 Address - Retry", false},
+        {"2001:db8::5", "10000", "Invalid IPv6 Address Group Found (0 To ffff Valid)", true},
+        {"2001:db8::5", "-1", "Invalid IPv6 Address Group Found (0 To ffff Valid)", true},
+        {"2001:db8::5", "0x9", "Invalid IPv6 Address Group Found (0 To ffff Valid)", true},
+        {"2001:db8::5", "4", "Nothing To Scan: The Ending Address Is Before The Starting Address", true},
     };
     for (const auto& c : cases) {
         new QTreeWidgetItem(ui().IPSCANLV, QStringList{QStringLiteral("old")});
@@ -91,12 +103,16 @@ TEST_F(IpScannerPageTest, ScansFromTheStartPartToTheRoundedEndPart) {
         QStringList rows;
     } cases[] = {
         {"10.0.0.5", "5", {"10.0.0.5"}},
-        {"10.0.0.5", "3", {}},
-        {"10.0.0.3", "abc", {}},
         {"10.0.0.0", "abc", {"10.0.0.0"}},
         {"10.0.0.1", "2.5", {"10.0.0.1", "10.0.0.2"}},
         {"10.0.0.1", "3.5", {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}},
         {"198.18.7.254", "255", {"198.18.7.254", "198.18.7.255"}},
+        // IPv6: the last group, each row canonical.
+        {"2001:DB8:3::fffe", "FFFF", {"2001:db8:3::fffe", "2001:db8:3::ffff"}},
+        {" [2001:db8:0:0:1:0:0:9] ", "b", {"2001:db8::1:0:0:9", "2001:db8::1:0:0:a", "2001:db8::1:0:0:b"}},
+        {"fd00::", "1", {"fd00::", "fd00::1"}},
+        {"fe80::7%eth0", "8", {"fe80::7%eth0", "fe80::8%eth0"}},
+        {"::ffff:198.18.7.1", "702", {"::ffff:198.18.7.1", "::ffff:198.18.7.2"}},
     };
     for (const auto& c : cases) {
         setRange(QString::fromLatin1(c.start), QString::fromLatin1(c.end));
@@ -147,6 +163,25 @@ TEST_F(IpScannerPageTest, RowsCarryTheNameOrNotFound) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("198.18.3.1 : one.test"));
 }
 
+TEST_F(IpScannerPageTest, AnIpv6SweepNamesItsAddressesByTheirPointerRecords) {
+    resolver.addName(QHostAddress(QStringLiteral("fd00:20::1")), QStringLiteral("one.six.test"));
+    resolver.addName(QHostAddress(QStringLiteral("fd00:20::a")), QStringLiteral("ten.six.test"));
+    setRange(QStringLiteral("fd00:20::0"), QStringLiteral("a"));
+    EXPECT_EQ(ui().FirstThree->text(), QStringLiteral("fd00:20:0:0:0:0:0:"));
+    QCoro::waitFor(page->IPScanStart_Click());
+    ASSERT_EQ(ui().IPSCANLV->topLevelItemCount(), 11);
+    EXPECT_EQ(test::rowTexts(ui().IPSCANLV, 0), QStringList({"fd00:20::", "Not Found"}));
+    EXPECT_EQ(test::rowTexts(ui().IPSCANLV, 1), QStringList({"fd00:20::1", "one.six.test"}));
+    EXPECT_EQ(test::rowTexts(ui().IPSCANLV, 10), QStringList({"fd00:20::a", "ten.six.test"}));
+    EXPECT_EQ(resolver.reverseLookups().size(), 11);
+    EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Scanning IP Address: fd00:20::a")));
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Finished Scanning"));
+    // The report names the range as the fields show it.
+    const PageReport report = page->report();
+    EXPECT_EQ(report.parameters, QStringList({"Starting IP Address: fd00:20::0",
+                                               "Ending IP Address: fd00:20:0:0:0:0:0:a"}));
+}
+
 TEST_F(IpScannerPageTest, StopDuringALookupEndsItAtOnceAndCancels) {
     resolver.reverse.insert(QStringLiteral("198.18.3.2"), QStringLiteral("two.test"));
     resolver.whileReverse = [this](const QString& address) {
@@ -175,6 +210,12 @@ TEST_F(IpScannerPageTest, StartIPFillsFirstThreeAndEndIP) {
         {"10.0", "10.0", ""},
         {" 10 . 0 . 0 . 7 .9", "10.0.0.", "7"},
         {"", "", ""},
+        {"2001:db8:3::1", "2001:db8:3:0:0:0:0:", "1"},
+        {"[2001:DB8:3::ABCD]", "2001:db8:3:0:0:0:0:", "abcd"},
+        {"fe80::1:2%eth0", "fe80:0:0:0:0:0:1:", "2"},
+        {"::", "0:0:0:0:0:0:0:", "0"},
+        {"2001:db8", "2001:db8", ""},
+        {"2001:db8::1::2", "2001:db8::1::2", ""},
     };
     for (const auto& c : cases) {
         ui().EndIP->setText(QStringLiteral("old"));
@@ -214,23 +255,82 @@ TEST_F(IpScannerPageTest, LeavingEndIPOutOfRangeReportsTheWholeAddress) {
     }
 }
 
-TEST_F(IpScannerPageTest, LeavingAnInvalidStartIPKeepsTheFocusThereWithoutAMessage) {
+TEST_F(IpScannerPageTest, LeavingAnInvalidStartIPKeepsTheFocusThereAndSaysWhy) {
     showAndActivate();
-    // Both fields invalid: the focus settles in StartIP instead of passing back and forth.
-    setRange(QStringLiteral("10.0.0.300"), QStringLiteral("900"));
-    ui().StartIP->setFocus();
-    QCoreApplication::processEvents();
-    ui().EndIP->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    EXPECT_TRUE(ui().StartIP->hasFocus());
-    EXPECT_TRUE(shell.statusTexts.isEmpty());
+    const struct {
+        const char* start;
+        const char* end;
+        const char* status;
+    } cases[] = {
+        // Both fields invalid: the focus settles in StartIP instead of passing back and forth.
+        {"10.0.0.300", "900", "Invalid IP Address - Retry"},
+        {"10.0.0", "", "Invalid IP Address - Retry"},
+        {"", "", "The Starting IP Address Field cannot be blank!"},
+        {"fd00::1::2", "", "Invalid IPv6 Address - Retry"},
+    };
+    for (const auto& c : cases) {
+        shell.statusTexts.clear();
+        setRange(QString::fromLatin1(c.start), QString::fromLatin1(c.end));
+        ui().StartIP->setFocus();
+        QCoreApplication::processEvents();
+        ui().EndIP->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(ui().StartIP->hasFocus()) << c.start;
+        EXPECT_EQ(shell.statusTexts, QStringList({QString::fromLatin1(c.status)})) << c.start;
+    }
 
+    shell.statusTexts.clear();
     setRange(QStringLiteral("10.0.0.3"), QStringLiteral("9"));
     ui().StartIP->setFocus();
     QCoreApplication::processEvents();
     ui().EndIP->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui().EndIP->hasFocus());
+    EXPECT_TRUE(shell.statusTexts.isEmpty());
+}
+
+TEST_F(IpScannerPageTest, ClickingStartWithABadStartAddressNamesItAndKeepsTheFocusThere) {
+    // An unfinished start empties the end field; the click on Start takes the focus from the
+    // start field, whose own check then holds it there: the status line must name that field.
+    showAndActivate();
+    ui().StartIP->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(ui().StartIP, QStringLiteral("10.0.0"));
+    EXPECT_EQ(ui().EndIP->text(), QString());
+    QTest::mouseClick(ui().IPScanStart, Qt::LeftButton);
+    ASSERT_TRUE(shell.settle());
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Invalid IP Address - Retry"));
+    EXPECT_TRUE(ui().StartIP->hasFocus());
+    EXPECT_EQ(shell.begins, 0);
+}
+
+TEST_F(IpScannerPageTest, LeavingEndIPWithABadIpv6GroupReportsTheWholeAddress) {
+    showAndActivate();
+    const struct {
+        const char* end;
+        const char* status;  // empty: nothing reported
+    } cases[] = {
+        {"10000", "Invalid IPv6 Address Group (0 to ffff): fd00:0:0:0:0:0:0:10000"},
+        {"xyz", "Invalid IPv6 Address Group (0 to ffff): fd00:0:0:0:0:0:0:xyz"},
+        {"ffff", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        shell.statusTexts.clear();
+        setRange(QStringLiteral("fd00::1"), QString::fromLatin1(c.end));
+        ui().EndIP->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(ui().EndIP, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (*c.status) {
+            EXPECT_EQ(shell.statusTexts, QStringList({QString::fromLatin1(c.status)})) << c.end;
+            EXPECT_TRUE(ui().EndIP->hasFocus()) << c.end;
+        } else {
+            EXPECT_TRUE(shell.statusTexts.isEmpty()) << c.end;
+            EXPECT_FALSE(ui().EndIP->hasFocus()) << c.end;
+        }
+    }
 }
 
 TEST_F(IpScannerPageTest, LoadIPTakesTheHostBoxAddress) {
