@@ -9,6 +9,7 @@
 #include "tcpquery/ui/QuoteTimePage.h"
 #include "tcpquery/ui/WhoisPage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -99,11 +100,13 @@ std::vector<PageForm> pages() {
              {"ScanBeginPort", "QLineEdit", "Frame6", "1", "Beginning Port Number To Scan", ""},
              {"ScanRemotePorts", "QRadioButton", "Frame6", "Remote", "Select Remote Scan", ""},
              {"ScanLocalPorts", "QRadioButton", "Frame6", "Local", "Select Local Machine Scan", ""},
+             {"PortScanParallel", "QCheckBox", "Frame6", "Scan In Parallel",
+              "Try Many Ports At Once, Each Within The Timeout", ""},
              {"ScanPortsButton", "QPushButton", kFrame, "Start", "Start Port Scan Operation",
               "StartButton"},
              {"ScanPortsStopButton", "QPushButton", kFrame, "Stop", "Stop Port Scan Operation",
               "StopButton"},
-             {"PORTSCANLV", "QTreeWidget", kFrame, "Port|Status|Response",
+             {"PORTSCANLV", "QTreeWidget", kFrame, "Port|Status|Response|Service",
               "Port Scan Results, Double-Click To Copy Row Data To Windows Clipboard", "R"},
          },
          {"Timeout", "To", "Scan Port Numbers "}},

@@ -128,7 +128,7 @@ TEST_F(SaveReportWindowTest, EveryPageReportsWhatItShows) {
          },
          QStringLiteral("Output From the Port Scanner Utility...\r\n\r\nBeginning Port: 20\r\n"
                         "Ending Port: 25\r\nScan Type: Remote\r\nScan Host Address: 10.0.0.9\r\n\r\n"
-                        "Port\tStatus\tResponse\t\r\n22\tOpen\tSSH-2.0-test\t\r\n")},
+                        "Port\tStatus\tResponse\tService\t\r\n22\tOpen\tSSH-2.0-test\t\t\r\n")},
         {8,
          [&] {
              find<QComboBox>("QODServer")->setEditText(QStringLiteral("qod.test"));

@@ -3,6 +3,8 @@
 
 #include "tcpquery/core/FingerClient.h"
 
+#include "tcpquery/DroppingPort.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -28,7 +30,10 @@ TEST(FingerClientTest, SplitsAtTheFirstAt) {
         {"alice@host.example", true, "alice", "host.example"},
         {"  alice @  host.example ", true, "alice", "host.example"},
         {"a@b@c", true, "a", "b@c"},
-        {"@host.example", false, "", ""},
+        {"@host.example", true, "", "host.example"},
+        {" @ host.example", true, "", "host.example"},
+        {"@", false, "", ""},
+        {" @  ", false, "", ""},
         {"alice", false, "", ""},
         {"   ", false, "", ""},
         {"alice@", true, "alice", ""},
@@ -49,20 +54,32 @@ TEST(FingerClientTest, ServicePortFromTheDatabaseElseTheNumberElseNone) {
     EXPECT_EQ(GetServicePort(QStringLiteral("no-such-service"), QStringLiteral("TCP")), -1);
 }
 
-// A one-connection listener on a loopback port of its own; `serve` gets the accepted socket and
-// the request line it read.
+// A one-connection listener on a loopback port of its own (127.0.0.1, or ::1 for IPv6); `serve`
+// gets the accepted socket and the request line it read.
 class Listener {
 public:
-    explicit Listener(std::function<void(int, const std::string&)> serve) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    explicit Listener(std::function<void(int, const std::string&)> serve, int family = AF_INET,
+                      uint16_t port = 0) {
+        fd_ = ::socket(family, SOCK_STREAM, 0);
+        sockaddr_storage a{};
         socklen_t len = sizeof a;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        if (family == AF_INET6) {
+            auto* v6 = reinterpret_cast<sockaddr_in6*>(&a);
+            v6->sin6_family = AF_INET6;
+            v6->sin6_addr = in6addr_loopback;
+            v6->sin6_port = htons(port);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof(sockaddr_in6));
+        } else {
+            auto* v4 = reinterpret_cast<sockaddr_in*>(&a);
+            v4->sin_family = AF_INET;
+            v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            v4->sin_port = htons(port);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof(sockaddr_in));
+        }
         ::listen(fd_, 1);
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        port_ = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&a)->sin6_port
+                                         : reinterpret_cast<sockaddr_in*>(&a)->sin_port);
         thread_ = std::thread([this, serve] {
             const int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) return;
@@ -93,7 +110,12 @@ const uint32_t kLoopback = htonl(INADDR_LOOPBACK);
 
 // The text of one exchange, waited for in an event loop as the page waits for it.
 QString fingerText(uint32_t address, uint16_t port, const QString& user, FingerLimits limits = {}) {
-    return QCoro::waitFor(FingerExchange(QHostAddress(ntohl(address)), port, user, limits, nullptr)).text;
+    return QCoro::waitFor(FingerExchange({QHostAddress(ntohl(address))}, port, user, limits, nullptr)).text;
+}
+
+QString fingerText(const QList<QHostAddress>& addresses, uint16_t port, const QString& user,
+                   FingerLimits limits = {}) {
+    return QCoro::waitFor(FingerExchange(addresses, port, user, limits, nullptr)).text;
 }
 
 TEST(FingerClientTest, SendsTheUserAndReadsTheWholeReply) {
@@ -109,6 +131,56 @@ TEST(FingerClientTest, SendsTheUserAndReadsTheWholeReply) {
                   QStringLiteral("Login: alice\r\n") + QString::fromStdString(reply));
     }
     EXPECT_EQ(seen, "alice\r\n");
+}
+
+// "@host": an empty line asks for the user list (RFC 1288).
+TEST(FingerClientTest, AnEmptyUserSendsAnEmptyLine) {
+    std::string seen;
+    {
+        Listener server([&](int c, const std::string& request) {
+            seen = request;
+            ::send(c, "Login  Name\n", 12, 0);
+        });
+        EXPECT_EQ(fingerText(kLoopback, server.port(), QString()), QStringLiteral("Login  Name\r\n"));
+    }
+    EXPECT_EQ(seen, "\r\n");
+}
+
+// The host's addresses are tried in order until one takes the connection; an address that
+// refuses makes way at once, one that stays silent after its attempt's limit; the last one's
+// failure is the one told.
+TEST(FingerClientTest, EachAddressInTurnUntilOneTakesIt) {
+    const QHostAddress v4(QStringLiteral("127.0.0.1"));
+    const QHostAddress v6(QStringLiteral("::1"));
+    const QHostAddress other(QStringLiteral("127.0.0.2"));
+    FingerLimits limits;
+    limits.connectMs = 300;
+    {  // IPv6 first, taken at once.
+        Listener server([](int c, const std::string&) { ::send(c, "six\n", 4, 0); }, AF_INET6);
+        EXPECT_EQ(fingerText({v6, v4}, server.port(), QStringLiteral("a"), limits), QStringLiteral("six\r\n"));
+    }
+    {  // The first address refuses (nothing listens on 127.0.0.2 at the port).
+        Listener server([](int c, const std::string&) { ::send(c, "four\n", 5, 0); });
+        EXPECT_EQ(fingerText({other, v4}, server.port(), QStringLiteral("a"), limits), QStringLiteral("four\r\n"));
+    }
+    {  // The first address drops the attempt: the second is tried once its limit has passed.
+        test::DroppingPort dropping;
+        ASSERT_NE(dropping.port(), 0);
+        EXPECT_EQ(fingerText({v4}, dropping.port(), QStringLiteral("a"), limits),
+                  QStringLiteral("Cannot Connect to Finger Server.\r\nConnection timed out."));
+        Listener server([](int c, const std::string&) { ::send(c, "later\n", 6, 0); }, AF_INET6,
+                        dropping.port());
+        EXPECT_EQ(fingerText({v4, v6}, dropping.port(), QStringLiteral("a"), limits),
+                  QStringLiteral("later\r\n"));
+    }
+    // None takes it: the last attempt's failure.
+    uint16_t freePort;
+    {
+        Listener probe([](int, const std::string&) {});
+        freePort = probe.port();
+    }
+    EXPECT_EQ(fingerText({other, v4}, freePort, QStringLiteral("a"), limits),
+              QStringLiteral("Cannot Connect to Finger Server.\r\nConnection refused."));
 }
 
 TEST(FingerClientTest, FailuresEndInTheirOwnWords) {

@@ -1,6 +1,7 @@
 // The port scanner's reading of its inputs, its closing line, the system socket table and the
 // one-line text of what a port said.
 
+#include "tcpquery/core/FallbackFetch.h"
 #include "tcpquery/core/PortScan.h"
 #include "tcpquery/core/QueryTexts.h"
 
@@ -46,6 +47,85 @@ TEST(PortScanTest, InputsAreReadAsTheBoxesShowThem) {
             EXPECT_EQ(*problem, QStringLiteral("Port Numbers Must Be From 1 To 65535"));
         }
     }
+}
+
+// A wait must be a number of seconds above zero; a text without a number reads as 0.
+TEST(PortScanTest, AWaitThatIsNoNumberZeroOrNegativeIsRefused) {
+    struct Case {
+        const char* text;
+        bool refused;
+        long long ms;
+    };
+    const std::vector<Case> cases = {
+        {".5", false, 500},   {"0.001", false, 1}, {"0.0004", false, 1}, {"2", false, 2000},
+        {"0", true, 0},       {"-1", true, 0},     {"abc", true, 0},     {"0.0", true, 0},
+        {"1e9", false, 2000000000},
+    };
+    for (const Case& c : cases) {
+        const double wait = ReadPortScanInputs(QStringLiteral("1"), QStringLiteral("2"),
+                                               QString::fromLatin1(c.text)).wait;
+        const auto problem = PortWaitProblem(wait);
+        EXPECT_EQ(problem.has_value(), c.refused) << c.text;
+        if (problem) {
+            EXPECT_EQ(*problem, QStringLiteral("The Time To Check Each Port Must Be A Number Of Seconds Above 0"));
+        } else {
+            EXPECT_EQ(WaitMilliseconds(wait).count(), c.ms) << c.text;
+        }
+    }
+    EXPECT_EQ(FallbackLimit(0.3).count(), 1000);
+    EXPECT_EQ(FallbackLimit(2.5).count(), 2500);
+}
+
+// At most 128 in flight, fewer when the descriptor limit leaves less room, never none.
+TEST(PortScanTest, PortsInFlightStayWithinTheDescriptorLimit) {
+    struct Case {
+        long long limit;
+        long long open;
+        int inFlight;
+    };
+    const std::vector<Case> cases = {
+        {1024, 10, 128}, {20000, 500, 128}, {256, 10, 128}, {200, 10, 126},
+        {100, 10, 26},   {64, 10, 1},       {10, 50, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PortsInFlight(c.limit, c.open), c.inFlight) << c.limit << " " << c.open;
+    const int here = PortsInFlightHere();
+    EXPECT_GE(here, 1);
+    EXPECT_LE(here, kMaxPortsInFlight);
+}
+
+// Names from the system's services database (netbase's /etc/services); none for a port it lacks.
+TEST(PortScanTest, ServiceNamesComeFromTheServicesDatabase) {
+    const ServiceNames names = ServiceNames::load();
+    EXPECT_EQ(names.nameOf(22), QStringLiteral("ssh"));
+    EXPECT_EQ(names.nameOf(25), QStringLiteral("smtp"));
+    EXPECT_EQ(names.nameOf(80), QStringLiteral("http"));
+    EXPECT_EQ(names.nameOf(79), QStringLiteral("finger"));
+    EXPECT_EQ(names.nameOf(5), QString());
+    EXPECT_EQ(names.nameOf(65000), QString());
+    EXPECT_EQ(PortStateText(PortState::Open), QStringLiteral("Open"));
+    EXPECT_EQ(PortStateText(PortState::Closed), QStringLiteral("Closed"));
+    EXPECT_EQ(PortStateText(PortState::Filtered), QStringLiteral("Filtered"));
+}
+
+// The fall-back fetch's address: an IPv6 host in brackets, its zone written as RFC 6874 has it.
+TEST(PortScanTest, TheFallBackAddressBracketsAnIpv6Host) {
+    struct Case {
+        const char* address;
+        int port;
+        const char* url;
+    };
+    const std::vector<Case> cases = {
+        {"198.18.0.1", 8080, "http://198.18.0.1:8080/"},
+        {"fd00::2", 80, "http://[fd00::2]:80/"},
+        {"fd00:0:0:0:0:0:0:2", 443, "http://[fd00::2]:443/"},
+        {"fe80::1%lo", 8000, "http://[fe80::1%25lo]:8000/"},
+        {"::1", 65535, "http://[::1]:65535/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FallbackUrl(QHostAddress(QString::fromLatin1(c.address)), c.port).toString(),
+                  QString::fromLatin1(c.url))
+            << c.address;
 }
 
 TEST(PortScanTest, SummaryCountsWithoutLeadingZeros) {

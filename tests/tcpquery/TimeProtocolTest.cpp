@@ -76,5 +76,24 @@ TEST(TimeProtocolTest, TimeTextKeepsSecondsAndFullYearAndReadsBack) {
     }
 }
 
+// The clock is set to the decoded time plus what passed since the reply arrived.
+TEST(TimeProtocolTest, ClockSettingTimeAddsTheTimeSinceTheReply) {
+    using namespace std::chrono_literals;
+    const QDateTime decoded = utc(2026, 12, 13, 4, 5, 9);
+    struct Case {
+        std::chrono::nanoseconds since;
+        QDateTime expected;
+    };
+    const std::vector<Case> cases = {
+        {0ns, decoded},
+        {27s, utc(2026, 12, 13, 4, 5, 36)},
+        {1500ms, decoded.addMSecs(1500)},
+        {2h + 1s, utc(2026, 12, 13, 6, 5, 10)},
+        {-5s, decoded},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClockSettingTime(decoded, c.since), c.expected) << c.since.count();
+}
+
 }  // namespace
 }  // namespace uvv

@@ -53,7 +53,10 @@ QString ListToText(const QTreeWidget* table, int columns) {
     text += lineEnd;
     for (int r = 0; r < table->topLevelItemCount(); ++r) {
         const QTreeWidgetItem* item = table->topLevelItem(r);
-        for (int c = 0; c < columns; ++c) text += item->text(c) + tab;
+        for (int c = 0; c < columns; ++c) {
+            const QVariant received = item->data(c, kReportTextRole);
+            text += (received.isValid() ? received.toString() : item->text(c)) + tab;
+        }
         text += lineEnd;
     }
     return text;

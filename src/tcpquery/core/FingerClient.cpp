@@ -35,8 +35,11 @@ struct SocketCloser {
 FingerQueryParts SplitFingerQuery(const QString& query) {
     const QString text = query.trimmed();
     const qsizetype at = text.indexOf(QLatin1Char('@'));
-    if (at <= 0) return {};
-    return {true, text.left(at).trimmed(), text.mid(at + 1).trimmed()};
+    if (at < 0) return {};
+    FingerQueryParts parts{true, text.left(at).trimmed(), text.mid(at + 1).trimmed()};
+    // "@host" asks for the user list (RFC 1288); "@" alone names no host to ask.
+    if (at == 0 && parts.host.isEmpty()) return {};
+    return parts;
 }
 
 int GetServicePort(const QString& service, const QString& protocol) {
@@ -63,17 +66,69 @@ std::uint16_t FingerPort() {
     return port < 0 ? std::uint16_t(79) : ntohs(static_cast<std::uint16_t>(port));
 }
 
-QCoro::Task<FingerOutcome> FingerExchange(QHostAddress address, std::uint16_t port, QString user,
-                                          FingerLimits limits, const StopSignal* stop) {
-    using Clock = std::chrono::steady_clock;
-    FingerOutcome outcome;
+QCoro::Task<StreamConnection> ConnectStream(QHostAddress address, std::uint16_t port,
+                                            std::chrono::milliseconds limit,
+                                            const StopSignal* stop) {
+    StreamConnection result;
     sockaddr_storage to{};
     const socklen_t toLength = SocketAddress(address, port, to);
+    if (toLength == 0) {
+        result.error = EAFNOSUPPORT;
+        co_return result;
+    }
     SocketCloser socket{::socket(to.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
     if (socket.fd < 0) {
-        outcome.text = QStringLiteral("Cannot Create Socket.");
+        result.error = errno;
+        result.noSocket = true;
+        co_return result;
+    }
+    int error = 0;
+    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&to), toLength) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            const WaitEnd connected =
+                co_await WaitForDescriptor(socket.fd, QSocketNotifier::Write, limit, stop);
+            if (connected == WaitEnd::Stopped) {
+                result.stopped = true;
+                co_return result;
+            }
+            error = ETIMEDOUT;
+            if (connected == WaitEnd::Ready) {
+                socklen_t length = sizeof error;
+                if (::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+            }
+        }
+    }
+    result.error = error;
+    if (error == 0) std::swap(result.fd, socket.fd);
+    co_return result;
+}
+
+QCoro::Task<FingerOutcome> FingerExchange(QList<QHostAddress> addresses, std::uint16_t port,
+                                          QString user, FingerLimits limits,
+                                          const StopSignal* stop) {
+    using Clock = std::chrono::steady_clock;
+    FingerOutcome outcome;
+    // Each address in turn, until one takes the connection.
+    StreamConnection connection;
+    connection.error = EHOSTUNREACH;
+    for (const QHostAddress& address : addresses) {
+        connection = co_await ConnectStream(address, port,
+                                            std::chrono::milliseconds(limits.connectMs), stop);
+        if (connection.stopped) {
+            outcome.stopped = true;
+            co_return outcome;
+        }
+        if (connection.fd >= 0) break;
+    }
+    if (connection.fd < 0) {
+        outcome.text = connection.noSocket
+                           ? QStringLiteral("Cannot Create Socket.")
+                           : QStringLiteral("Cannot Connect to Finger Server.") + kCrLf +
+                                 GetSocketErrorText(SocketErrorCode(connection.error));
         co_return outcome;
     }
+    const SocketCloser socket{connection.fd};
     const Clock::time_point started = Clock::now();
     const Clock::time_point end = started + std::chrono::milliseconds(limits.totalMs);
     Clock::time_point lastHeard = started;
@@ -87,30 +142,6 @@ QCoro::Task<FingerOutcome> FingerExchange(QHostAddress address, std::uint16_t po
                    ? std::chrono::milliseconds(0)
                    : std::chrono::ceil<std::chrono::milliseconds>(left);
     };
-
-    // The connect does not block: it is waited for like every other step.
-    int error = 0;
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&to), toLength) != 0) {
-        error = errno;
-        if (error == EINPROGRESS) {
-            const WaitEnd connected =
-                co_await WaitForDescriptor(socket.fd, QSocketNotifier::Write, nextWait(), stop);
-            if (connected == WaitEnd::Stopped) {
-                outcome.stopped = true;
-                co_return outcome;
-            }
-            error = ETIMEDOUT;
-            if (connected == WaitEnd::Ready) {
-                socklen_t length = sizeof error;
-                if (::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-            }
-        }
-    }
-    if (error != 0) {
-        outcome.text = QStringLiteral("Cannot Connect to Finger Server.") + kCrLf +
-                       GetSocketErrorText(SocketErrorCode(error));
-        co_return outcome;
-    }
 
     // A request this short fits the socket's buffer at once.
     const QByteArray request = user.toUtf8() + "\r\n";

@@ -2,9 +2,16 @@
 
 #include "shell/core/Numbers.h"
 
+#include <QDir>
 #include <QList>
 
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace uvv {
 
@@ -45,6 +52,66 @@ std::optional<QString> PortRangeProblem(const PortScanInputs& inputs) {
     if (inputs.first < kLowestPort || inputs.last > kHighestPort)
         return QStringLiteral("Port Numbers Must Be From 1 To 65535");
     return std::nullopt;
+}
+
+std::optional<QString> PortWaitProblem(double wait) {
+    if (!(wait > 0))
+        return QStringLiteral("The Time To Check Each Port Must Be A Number Of Seconds Above 0");
+    return std::nullopt;
+}
+
+std::chrono::milliseconds WaitMilliseconds(double wait) {
+    const double ms = std::round(wait * 1000.0);
+    if (!(ms >= 1)) return std::chrono::milliseconds(1);
+    return std::chrono::milliseconds(ms > 2.0e9 ? 2000000000LL : static_cast<long long>(ms));
+}
+
+std::chrono::milliseconds FallbackLimit(double wait) { return WaitMilliseconds(std::max(wait, 1.0)); }
+
+QString PortStateText(PortState state) {
+    switch (state) {
+    case PortState::Open: return QStringLiteral("Open");
+    case PortState::Closed: return QStringLiteral("Closed");
+    case PortState::Filtered: return QStringLiteral("Filtered");
+    }
+    return QString();
+}
+
+int PortsInFlight(long long descriptorLimit, long long openDescriptors) {
+    constexpr long long kReserve = 64;
+    const long long room = descriptorLimit - openDescriptors - kReserve;
+    return static_cast<int>(std::clamp<long long>(room, 1, kMaxPortsInFlight));
+}
+
+int PortsInFlightHere() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1;
+    const long long soft =
+        limit.rlim_cur == RLIM_INFINITY ? kMaxPortsInFlight * 1000LL : static_cast<long long>(limit.rlim_cur);
+    // The entries of /proc/self/fd besides "." and "..".
+    const long long open =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                        QDir::System).size();
+    return PortsInFlight(soft, open);
+}
+
+ServiceNames ServiceNames::load() {
+    ServiceNames names;
+    ::setservent(0);
+    servent entry{};
+    servent* found = nullptr;
+    char buffer[4096];
+    while (::getservent_r(&entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+        if (std::strcmp(found->s_proto, "tcp") == 0)
+            names.add(ntohs(static_cast<std::uint16_t>(found->s_port)),
+                      QString::fromLocal8Bit(found->s_name));
+    }
+    ::endservent();
+    return names;
+}
+
+void ServiceNames::add(int port, const QString& name) {
+    if (!names_.contains(port)) names_.insert(port, name);
 }
 
 QString ScanSummaryText(long long scanned, long long open) {

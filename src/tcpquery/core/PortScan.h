@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,48 @@ PortScanInputs ReadPortScanInputs(const QString& begin, const QString& end, cons
 // Why a range cannot be scanned (a port outside 1 to 65535), or nothing. A first port above the
 // last is a valid, empty range.
 std::optional<QString> PortRangeProblem(const PortScanInputs& inputs);
+
+// Why a wait cannot be used (not a number, zero or negative), or nothing.
+std::optional<QString> PortWaitProblem(double wait);
+
+// The wait in milliseconds, at least 1 and at most about 24 days (the longest a timer takes).
+std::chrono::milliseconds WaitMilliseconds(double wait);
+
+// The longest a sequential scan's fall-back fetch takes: the wait, and at least one second.
+std::chrono::milliseconds FallbackLimit(double wait);
+
+// What a scan found out about a port: it took the connection, it refused it, or neither within
+// the wait (a dropped connection attempt does not show the port is closed).
+enum class PortState { Open, Closed, Filtered };
+
+// "Open", "Closed" or "Filtered".
+QString PortStateText(PortState state);
+
+// The most connections a parallel scan has in flight.
+inline constexpr int kMaxPortsInFlight = 128;
+
+// How many connections a parallel scan may have in flight: kMaxPortsInFlight, or fewer when the
+// descriptor limit leaves less room beside those already open and a reserve for the window's own
+// (the fall-back fetches, the name look-ups, the settings file); at least 1.
+int PortsInFlight(long long descriptorLimit, long long openDescriptors);
+
+// The same for this process, by its descriptor limit (getrlimit) and the descriptors it has open.
+int PortsInFlightHere();
+
+// The TCP service names of the system's services database (/etc/services from Debian's netbase,
+// or whatever the name service switch reads), loaded once for a scan: a lookup per port costs as
+// much as reading the whole database.
+class ServiceNames {
+public:
+    // Every TCP entry of the database; the first name of a port wins, as getservbyport gives it.
+    static ServiceNames load();
+    // The name of the port's service, or the empty text when the database has none.
+    QString nameOf(int port) const { return names_.value(port); }
+    void add(int port, const QString& name);
+
+private:
+    QHash<int, QString> names_;
+};
 
 // The closing line of a scan.
 QString ScanSummaryText(long long scanned, long long open);

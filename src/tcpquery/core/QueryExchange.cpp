@@ -2,6 +2,8 @@
 
 #include "net/errors/SocketErrors.h"
 
+#include <algorithm>
+
 namespace uvv {
 
 std::int32_t QtSocketErrorCode(QAbstractSocket::SocketError error) {
@@ -40,12 +42,47 @@ QCoro::Task<WaitEnd> QueryExchange::nextEvent(const StopSignal* stop,
 
 QueryExchange::~QueryExchange() { close(); }
 
+QCoro::Task<WaitEnd> QueryExchange::connectFirst(QList<QHostAddress> addresses, quint16 port,
+                                                 std::chrono::milliseconds attemptLimit,
+                                                 const StopSignal* stop) {
+    using Clock = std::chrono::steady_clock;
+    for (const QHostAddress& address : addresses) {
+        start(address, port);
+        const Clock::time_point end = Clock::now() + attemptLimit;
+        while (state_ == ExchangeState::Connecting) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+            const WaitEnd waited =
+                co_await nextEvent(stop, std::max(left, std::chrono::milliseconds(0)));
+            if (waited == WaitEnd::Stopped) {
+                close();
+                co_return WaitEnd::Stopped;
+            }
+            if (waited == WaitEnd::TimedOut && state_ == ExchangeState::Connecting) {
+                close();
+                fail(QAbstractSocket::SocketTimeoutError, GetSocketErrorText(10060));
+            }
+        }
+        // Taken: the reply may even have come and gone already.
+        if (state_ != ExchangeState::Failed) co_return WaitEnd::Ready;
+    }
+    if (addresses.isEmpty()) fail(QAbstractSocket::HostNotFoundError, GetSocketErrorText(11001));
+    co_return WaitEnd::TimedOut;
+}
+
+void QueryExchange::fail(QAbstractSocket::SocketError error, const QString& text) {
+    failure_ = text;
+    error_ = error;
+    setState(ExchangeState::Failed);
+    emit failed(text);
+}
+
 void QueryExchange::start(const QHostAddress& address, quint16 port) {
     close();
     received_ = 0;
     cut_ = false;
     connected_ = false;
     failure_.clear();
+    error_ = QAbstractSocket::UnknownSocketError;
     setState(ExchangeState::Connecting);
     auto* socket = new QTcpSocket(this);
     socket_ = socket;
@@ -68,9 +105,7 @@ void QueryExchange::start(const QHostAddress& address, quint16 port) {
         QString text = GetSocketErrorText(code);
         if (text.isEmpty()) text = socket_->errorString();
         close();
-        failure_ = text;
-        setState(ExchangeState::Failed);
-        emit failed(text);
+        fail(error, text);
     });
     socket->connectToHost(address, port);
 }

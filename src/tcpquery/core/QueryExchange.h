@@ -3,6 +3,7 @@
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
@@ -18,6 +19,10 @@ namespace uvv {
 
 // The code of the socket error table for a Qt socket error (10061 for a refused connection).
 std::int32_t QtSocketErrorCode(QAbstractSocket::SocketError error);
+
+// The longest one connection attempt of a query may take before the next address of its host
+// is tried (or the query fails as timed out).
+inline constexpr std::chrono::milliseconds kConnectAttemptLimit{10000};
 
 // Where an exchange stands.
 enum class ExchangeState { Idle, Connecting, Connected, Closed, Failed };
@@ -36,12 +41,22 @@ public:
     ExchangeState state() const { return state_; }
     // The socket error's text once the exchange failed.
     const QString& failureText() const { return failure_; }
+    // The socket error once the exchange failed (a refusal, say).
+    QAbstractSocket::SocketError failure() const { return error_; }
     // Waits, with the window answering, until the state changes or data arrives, at most
     // `timeout` (negative: no limit). Stopped when `stop` came first.
     QCoro::Task<WaitEnd> nextEvent(const StopSignal* stop, std::chrono::milliseconds timeout);
 
     // Connects to the address and port; any earlier connection is closed first.
     void start(const QHostAddress& address, quint16 port);
+    // Connects to the first of the addresses that takes the connection, trying them in the order
+    // given, each attempt bounded by `attemptLimit`; waits with the window answering. Ready once
+    // one took it (the exchange then goes on as after start()); TimedOut when none did (the
+    // exchange has failed with the last attempt's error); Stopped when a stop came first (the
+    // exchange is closed).
+    QCoro::Task<WaitEnd> connectFirst(QList<QHostAddress> addresses, quint16 port,
+                                      std::chrono::milliseconds attemptLimit,
+                                      const StopSignal* stop);
     void send(const QByteArray& bytes);
     // Closes the connection at once; no event of it arrives afterwards.
     void close();
@@ -63,6 +78,7 @@ signals:
 private:
     void readPending();
     void finish();
+    void fail(QAbstractSocket::SocketError error, const QString& text);
     void setState(ExchangeState state);
 
     qsizetype maxReply_;
@@ -72,6 +88,7 @@ private:
     QPointer<QTcpSocket> socket_;
     ExchangeState state_ = ExchangeState::Idle;
     QString failure_;
+    QAbstractSocket::SocketError error_ = QAbstractSocket::UnknownSocketError;
 };
 
 }  // namespace uvv

@@ -1,5 +1,7 @@
 #include "tcpquery/core/QueryTexts.h"
 
+#include "shell/core/VisibleText.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -120,10 +122,6 @@ QString ReplyText::convert(const QString& text) {
             out += lineEnd;
         } else if (u == u'\t') {
             out += oneLine_ ? QLatin1Char(' ') : QLatin1Char('\t');
-        } else if (u < 0x20) {
-            out += QChar(char16_t(0x2400 + u));  // the symbol of the control character
-        } else if (u == 0x7F) {
-            out += QChar(char16_t(0x2421));
         } else {
             out += c;
         }
@@ -144,16 +142,18 @@ QString ReplyText::finish() {
     return rest;
 }
 
-QString ReplyTextOf(const QByteArray& reply) {
-    ReplyText text;
+QString ShownReplyText(const QString& received) {
+    return ShowControls(received, u"\t\r\n");
+}
+
+QString ReceivedTextOf(const QByteArray& reply, bool oneLine) {
+    ReplyText text(oneLine);
     QString whole = text.append(reply);
     return whole + text.finish();
 }
 
-QString OneLineTextOf(const QByteArray& bytes) {
-    ReplyText text(true);
-    QString whole = text.append(bytes);
-    return whole + text.finish();
-}
+QString ReplyTextOf(const QByteArray& reply) { return ShownReplyText(ReceivedTextOf(reply)); }
+
+QString OneLineTextOf(const QByteArray& bytes) { return ShownReplyText(ReceivedTextOf(bytes, true)); }
 
 }  // namespace uvv

@@ -21,15 +21,15 @@ QString TimeServerHost(const QString& entry);
 // Every LF that does not directly follow a CR becomes CR LF; LFs after a CR stay as they are.
 QString ConvertLineFeeds(const QString& text);
 
-// Turns the bytes of a reply, as they arrive in pieces, into the text shown: UTF-8 (a character
-// split between pieces is joined; bytes that are not UTF-8 show as U+FFFD), control characters
-// other than tab, CR and LF shown as their visible symbols so that a NUL never ends the text, and
-// line ends made CR LF across piece boundaries. However the reply is cut into pieces, the text
-// is the same. A CR at the end of a piece is held back until the
-// next piece shows whether an LF follows it.
+// Turns the bytes of a reply, as they arrive in pieces, into its text as received: UTF-8 (a
+// character split between pieces is joined; bytes that are not UTF-8 show as U+FFFD) with line
+// ends made CR LF across piece boundaries. Control characters stay as they came: what is shown
+// goes through ShownReplyText, what a report keeps does not. However the reply is cut into
+// pieces, the text is the same. A CR at the end of a piece is held back until the next piece
+// shows whether an LF follows it.
 class ReplyText {
 public:
-    // `oneLine`: each line end shows as the return symbol U+21B5 and a tab as a blank, so that the
+    // `oneLine`: each line end becomes the return symbol U+21B5 and a tab a blank, so that the
     // text stays on one line (a table cell, one line of a report).
     explicit ReplyText(bool oneLine = false) : oneLine_(oneLine) {}
 
@@ -47,11 +47,19 @@ private:
     bool oneLine_ = false;
 };
 
-// The whole text of a reply received in one piece.
+// Received text as it is shown: every control character but tab, CR and LF made visible (C0,
+// DEL, C1, bidirectional overrides and isolates), so that a NUL never ends the text and no
+// character turns the rest of a line around.
+QString ShownReplyText(const QString& received);
+
+// The whole received text of bytes that came in one piece (ReplyText), on one line or not.
+QString ReceivedTextOf(const QByteArray& reply, bool oneLine = false);
+
+// The shown text of a reply received in one piece.
 QString ReplyTextOf(const QByteArray& reply);
 
-// The text of bytes shown on one line: as ReplyTextOf, with each line end (CR LF, LF or CR) as
-// the return symbol U+21B5 and a tab as a blank.
+// The shown text of bytes on one line: each line end (CR LF, LF or CR) as the return symbol
+// U+21B5, a tab as a blank, every other control character visible.
 QString OneLineTextOf(const QByteArray& bytes);
 
 }  // namespace uvv

@@ -66,4 +66,9 @@ std::optional<QDateTime> ReadTimeValueText(const QString& text, const QLocale& l
     return std::nullopt;
 }
 
+QDateTime ClockSettingTime(const QDateTime& decoded, std::chrono::nanoseconds sinceReply) {
+    const auto passed = std::chrono::round<std::chrono::milliseconds>(sinceReply).count();
+    return decoded.addMSecs(passed > 0 ? passed : 0);
+}
+
 }  // namespace uvv

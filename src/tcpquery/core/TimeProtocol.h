@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -27,5 +28,10 @@ QString TimeValueText(const QDateTime& utc, const QLocale& locale = QLocale());
 // Reads a text of the form TimeValueText writes back as a UTC date-time; nothing when it is not
 // one.
 std::optional<QDateTime> ReadTimeValueText(const QString& text, const QLocale& locale = QLocale());
+
+// The time to set the clock to: the decoded time plus what has passed on a monotonic clock since
+// the reply arrived, to the millisecond (a negative span, which a monotonic clock never gives,
+// counts as none).
+QDateTime ClockSettingTime(const QDateTime& decoded, std::chrono::nanoseconds sinceReply);
 
 }  // namespace uvv

@@ -6,12 +6,14 @@
 #include "shell/ui/PageSettings.h"
 #include "tcpquery/ui/QueryFaces.h"
 #include "shell/ui/ResultTable.h"
+#include "tcpquery/core/QueryTexts.h"
 
 namespace uvv {
 
 FingerPage::FingerPage(Shell& shell, QWidget* frame, QObject* parent)
     : QObject(parent), shell_(shell) {
     ui.setupUi(frame);
+    UseFixedPitchFont(ui.FingerText);
     ui.FingerStop->setEnabled(false);
     connect(ui.FingerButton, &QPushButton::clicked, this,
             [this] { shell_.launch(FingerButton_Click()); });
@@ -31,37 +33,45 @@ QCoro::Task<> FingerPage::FingerButton_Click() {
     ui.FingerText->clear();
     const FingerQueryParts query = SplitFingerQuery(ui.FingerQuery->text());
     if (!query.valid) {
-        ui.FingerText->setPlainText(QStringLiteral("Invalid EMail Address Format") + crlf +
-                                    QStringLiteral("Use Format: someone@host.example.org") + crlf);
+        reportText_ = QStringLiteral("Invalid EMail Address Format") + crlf +
+                      QStringLiteral("Use Format: someone@host.example.org") + crlf;
+        ui.FingerText->setPlainText(reportText_);
     } else {
-        ui.FingerText->setPlainText(QStringLiteral("Looking Up ") + query.user +
-                                    QStringLiteral(" On ") + query.host + crlf + crlf);
+        // An empty user asks the host who is there.
+        reportText_ = (query.user.isEmpty()
+                           ? QStringLiteral("Looking Up The User List On ") + query.host
+                           : QStringLiteral("Looking Up ") + query.user + QStringLiteral(" On ") +
+                                 query.host) +
+                      crlf + crlf;
+        ui.FingerText->setPlainText(ShownReplyText(reportText_));
         ui.FingerStop->setEnabled(true);
         const FingerOutcome reply = co_await FingerUser(query.user, query.host);
         ui.FingerStop->setEnabled(false);
-        AppendReplyText(ui.FingerText,
-                        reply.text + crlf +
-                            (reply.stopped ? QStringLiteral("Finger Operation Stopped")
-                                           : QStringLiteral("Finger Operation Complete")));
+        const QString rest = reply.text + crlf +
+                             (reply.stopped ? QStringLiteral("Finger Operation Stopped")
+                                            : QStringLiteral("Finger Operation Complete"));
+        reportText_ += rest;
+        AppendReplyText(ui.FingerText, ShownReplyText(rest));
     }
+    shownAtEnd_ = ui.FingerText->toPlainText();
     ui.FingerButton->setEnabled(true);
     co_await shell_.EndActivity();
 }
 
 QCoro::Task<FingerOutcome> FingerPage::FingerUser(QString user, QString host) {
     SocketsStartup();
-    const QString ip = co_await GetIPFromHostName(shell_, host);
-    std::optional<QHostAddress> address;
-    if (!ip.isEmpty()) address = co_await GetHostAddress(shell_, ip);
+    // Every address of the host, in the resolver's order; all ones is never one.
+    QList<QHostAddress> addresses = co_await LookUpAddresses(shell_, host);
+    addresses.removeAll(QHostAddress(QHostAddress::Broadcast));
     FingerOutcome result;
     if (shell_.stopSignal().stopRequested()) {
         result.stopped = true;
-    } else if (!address) {
+    } else if (addresses.isEmpty()) {
         result.text = QStringLiteral("Unknown Host: ") + host;
     } else {
         const std::uint16_t port = FingerPort();
         co_await shell_.ActivityTick();
-        result = co_await FingerExchange(*address, port, user, limits_, &shell_.stopSignal());
+        result = co_await FingerExchange(addresses, port, user, limits_, &shell_.stopSignal());
         co_await shell_.ActivityTick();
     }
     SocketsCleanup(shell_);
@@ -85,7 +95,8 @@ void FingerPage::saveSettings(SettingsStore& store) {
 PageReport FingerPage::report() const {
     return {QStringLiteral("finger.txt"), QStringLiteral("Output From the Finger Utility..."),
             {QStringLiteral("Finger Query: ") + ui.FingerQuery->text().trimmed()},
-            ShownText(ui.FingerText)};
+            // The text as received while the box shows what the query made it show.
+            ui.FingerText->toPlainText() == shownAtEnd_ ? reportText_ : ShownText(ui.FingerText)};
 }
 
 }  // namespace uvv

@@ -45,6 +45,10 @@ private:
     Ui::FingerPage ui;
     Shell& shell_;
     FingerLimits limits_;
+    // What the box shows, with the reply as received, for the report; and what the box showed
+    // when the query ended.
+    QString reportText_;
+    QString shownAtEnd_;
 };
 
 }  // namespace uvv

@@ -8,8 +8,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QNetworkAccessManager;
-
 namespace uvv {
 
 class StopSignal;
@@ -31,12 +29,5 @@ bool ListedAsListening(int port, const SocketTablePaths& paths = {});
 // accepted.
 QCoro::Task<bool> LocalPortInUse(int port, double wait, std::function<QCoro::Task<>(double)> pause,
                                  SocketTablePaths paths = {});
-
-// Asks the host's port for "/" over HTTP, directly (no proxy, no redirect followed), and gives
-// the body of whatever answer came within max(wait, 1) seconds in all, at most
-// kMaxPortResponseBytes of it, or nothing. The window answers while it waits; `stop` ends the
-// fetch at once.
-QCoro::Task<QByteArray> FetchFallback(QNetworkAccessManager& manager, QHostAddress address, int port,
-                                      double wait, const StopSignal* stop);
 
 }  // namespace uvv

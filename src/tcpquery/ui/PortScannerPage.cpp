@@ -6,11 +6,14 @@
 #include "shell/waits/Waits.h"
 #include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
+#include "tcpquery/core/FallbackFetch.h"
+#include "tcpquery/core/PortSweep.h"
 #include "tcpquery/core/QueryTexts.h"
 #include "tcpquery/ui/PortScanner.h"
 
 #include <QNetworkAccessManager>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 
@@ -19,8 +22,8 @@ namespace uvv {
 PortScannerPage::PortScannerPage(Shell& shell, QWidget* frame, QObject* parent)
     : QObject(parent), shell_(shell) {
     ui.setupUi(frame);
-    // The time-out indicator starts full.
-    ui.TOProgress->setValue(ui.TOProgress->maximum());
+    // The time-out indicator is empty until a scan waits.
+    ui.TOProgress->setValue(0);
     connect(ui.ScanPortsButton, &QPushButton::clicked, this,
             [this] { shell_.launch(ScanPortsButton_Click()); });
     connect(ui.ScanPortsStopButton, &QPushButton::clicked, this,
@@ -64,60 +67,143 @@ QCoro::Task<> PortScannerPage::ScanPorts(PortScanInputs inputs) {
     QString summary;
     if (const std::optional<QString> problem = PortRangeProblem(inputs)) {
         summary = *problem;
+    } else if (const std::optional<QString> wait = PortWaitProblem(inputs.wait)) {
+        summary = *wait;
     } else {
+        services_ = ServiceNames::load();
         if (ui.ScanLocalPorts->isChecked()) {
             co_await scanLocal(inputs, scanned, open);
             summary = ScanSummaryText(scanned, open);
         } else {
-            co_await scanRemote(inputs, scanned, open);
-            summary = scanned < 0 ? GetSocketErrorText(11001) : ScanSummaryText(scanned, open);
+            QString failure;
+            const QList<QHostAddress> addresses = co_await remoteAddresses(inputs, failure);
+            if (!addresses.isEmpty()) {
+                if (ui.PortScanParallel->isChecked())
+                    co_await scanParallel(inputs, addresses, scanned, open, failure);
+                else
+                    co_await scanRemote(inputs, addresses, scanned, open);
+            }
+            summary = failure.isEmpty() ? ScanSummaryText(scanned, open) : failure;
         }
     }
     shell_.SetStatusText(summary);
+    // The time-out bar is empty while no scan runs.
+    ui.TOProgress->setValue(0);
     setInputsEnabled(true);
     ui.ScanPortsStopButton->setEnabled(false);
     co_await shell_.EndActivity();
 }
 
-QCoro::Task<> PortScannerPage::scanRemote(PortScanInputs inputs, long long& scanned,
-                                          long long& open) {
+QCoro::Task<QList<QHostAddress>> PortScannerPage::remoteAddresses(PortScanInputs inputs,
+                                                                  QString& failure) {
     const QString host = ui.PortScanIP->text();
-    if (host.size() < 2 || inputs.first > inputs.last) co_return;
-    const StopSignal* stop = &shell_.stopSignal();
+    if (host.size() < 2 || inputs.first > inputs.last) co_return QList<QHostAddress>();
     // The host is looked up once: a name that does not resolve ends the scan before its first
     // port rather than failing every port.
-    const QString addressText = co_await GetIPFromHostName(shell_, host);
-    if (stop->stopRequested()) co_return;
-    if (addressText.isEmpty()) {
-        scanned = -1;
-        co_return;
-    }
-    const QHostAddress address(addressText);
+    QList<QHostAddress> addresses = co_await LookUpAddresses(shell_, host);
+    addresses.removeAll(QHostAddress(QHostAddress::Broadcast));  // all ones is never an address
+    if (shell_.stopRequested()) co_return QList<QHostAddress>();
+    if (addresses.isEmpty()) failure = GetSocketErrorText(11001);
+    co_return addresses;
+}
+
+QCoro::Task<> PortScannerPage::scanRemote(PortScanInputs inputs, QList<QHostAddress> addresses,
+                                          long long& scanned, long long& open) {
+    const QString host = ui.PortScanIP->text();
     for (long long port = inputs.first; port <= inputs.last; ++port) {
         QTreeWidgetItem* row = co_await beginPort(port, scanned);
         if (row == nullptr) break;
-        accepted_ = false;
         shell_.SetStatusText(QStringLiteral("Scanning Port ") + QString::number(port) +
                              QStringLiteral(" On ") + host);
-        exchange_.start(address, static_cast<quint16>(port));
-        const WaitEnd waited = co_await PSPause(inputs.wait);
-        exchange_.close();
-        if (waited == WaitEnd::Stopped && !accepted_) {
+        const std::optional<PortOutcome> outcome =
+            co_await scanPort(addresses, static_cast<int>(port), inputs.wait);
+        if (!outcome) {
             // Stop cut the port's wait short before it answered: its state is not known.
             delete row;
             --scanned;
             break;
         }
-        // A port that took the connection but said nothing is asked over HTTP; the connection is
-        // closed first, so that a server taking one client at a time can answer.
-        if (accepted_ && portResponse_.trimmed().isEmpty() && !stop->stopRequested()) {
-            if (!web_) web_ = std::make_unique<QNetworkAccessManager>();
-            portResponse_ =
-                co_await FetchFallback(*web_, address, static_cast<int>(port), inputs.wait, stop);
-        }
-        if (accepted_) ++open;
-        fillRow(row, accepted_, OneLineTextOf(portResponse_));
+        if (outcome->state == PortState::Open) ++open;
+        fillRow(row, outcome->state, outcome->response);
+        ui.PORTSCANLV->scrollToItem(row);
     }
+}
+
+QCoro::Task<std::optional<PortOutcome>> PortScannerPage::scanPort(QList<QHostAddress> addresses,
+                                                                  int port, double wait) {
+    const StopSignal* stop = &shell_.stopSignal();
+    bool refused = false;
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        accepted_ = false;
+        exchange_.start(addresses.at(i), static_cast<quint16>(port));
+        // The last address (for most hosts the only one) is given the whole wait whatever it
+        // answers, as the scan's pacing has it; an earlier one that fails makes way at once.
+        const WaitEnd waited = co_await PSPause(wait, i + 1 < addresses.size());
+        refused = refused || (exchange_.state() == ExchangeState::Failed &&
+                              exchange_.failure() == QAbstractSocket::ConnectionRefusedError);
+        exchange_.close();
+        if (waited == WaitEnd::Stopped && !accepted_) co_return std::nullopt;
+        if (!accepted_) continue;
+        // A port that took the connection but said nothing is asked over HTTP; the connection
+        // is closed first, so that a server taking one client at a time can answer.
+        if (portResponse_.trimmed().isEmpty() && !stop->stopRequested())
+            portResponse_ =
+                co_await FetchFallback(web(), addresses.at(i), port, FallbackLimit(wait), stop);
+        co_return PortOutcome{port, PortState::Open, portResponse_};
+    }
+    co_return PortOutcome{port, refused ? PortState::Closed : PortState::Filtered, {}};
+}
+
+QCoro::Task<> PortScannerPage::scanParallel(PortScanInputs inputs, QList<QHostAddress> addresses,
+                                            long long& scanned, long long& open,
+                                            QString& failure) {
+    const StopSignal* stop = &shell_.stopSignal();
+    const QString host = ui.PortScanIP->text();
+    co_await shell_.ActivityTick();
+    if (shell_.stopRequested()) co_return;
+    PortSweep sweep(addresses, static_cast<int>(inputs.first), static_cast<int>(inputs.last),
+                    WaitMilliseconds(inputs.wait), PortsInFlightHere(), web());
+    if (!sweep.start()) {
+        failure = GetSocketErrorText(SocketErrorCode(sweep.error()));
+        co_return;
+    }
+    // The bar counts the ports done.
+    ui.TOProgress->setMaximum(static_cast<int>(inputs.last - inputs.first + 1));
+    ui.TOProgress->setValue(0);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    for (;;) {
+        QTreeWidgetItem* newest = nullptr;
+        for (const PortOutcome& outcome : sweep.takeFinished()) {
+            ++scanned;
+            if (outcome.state == PortState::Open) ++open;
+            QTreeWidgetItem* row = insertRow(outcome.port);
+            fillRow(row, outcome.state, outcome.response);
+            if (newest == nullptr || outcome.port > newest->text(0).toInt()) newest = row;
+        }
+        ui.TOProgress->setValue(static_cast<int>(scanned));
+        if (newest != nullptr && newest == ui.PORTSCANLV->topLevelItem(ui.PORTSCANLV->topLevelItemCount() - 1))
+            ui.PORTSCANLV->scrollToItem(newest);
+        if (sweep.done()) break;
+        shell_.SetStatusText(QStringLiteral("Scanning Port ") +
+                             QString::number(sweep.lowestInFlight()) + QStringLiteral(" On ") + host);
+        Wakeup progressed(stop);
+        progressed.on(&sweep, &PortSweep::progressed);
+        progressed.setDeadline(std::chrono::milliseconds(250));
+        const WaitEnd end = co_await progressed;
+        if (end == WaitEnd::Stopped) {
+            // Every port in flight ends now; those done are listed.
+            sweep.abort();
+            continue;
+        }
+        // The lights blink a few times a second; the ports go on meanwhile.
+        if (sinceTick.elapsed() >= 250) {
+            co_await shell_.ActivityTick();
+            sinceTick.restart();
+        }
+    }
+    mostInFlight_ = sweep.mostInFlight();
+    if (sweep.error() != 0) failure = GetSocketErrorText(SocketErrorCode(sweep.error()));
 }
 
 QCoro::Task<> PortScannerPage::scanLocal(PortScanInputs inputs, long long& scanned,
@@ -131,7 +217,8 @@ QCoro::Task<> PortScannerPage::scanLocal(PortScanInputs inputs, long long& scann
         const bool inUse =
             co_await LocalPortInUse(static_cast<int>(port), inputs.wait, std::move(hold));
         if (inUse) ++open;
-        fillRow(row, inUse, QString());
+        fillRow(row, inUse ? PortState::Open : PortState::Closed, QByteArray());
+        ui.PORTSCANLV->scrollToItem(row);
     }
 }
 
@@ -147,20 +234,32 @@ QCoro::Task<QTreeWidgetItem*> PortScannerPage::beginPort(long long port, long lo
     co_return row;
 }
 
-void PortScannerPage::fillRow(QTreeWidgetItem* row, bool isOpen, const QString& response) {
-    if (isOpen) {
-        row->setText(1, QStringLiteral("Open"));
-        row->setText(2, response);
+QTreeWidgetItem* PortScannerPage::insertRow(int port) {
+    // Ports mostly finish in order, so the place is found from the end.
+    int at = ui.PORTSCANLV->topLevelItemCount();
+    while (at > 0 && ui.PORTSCANLV->topLevelItem(at - 1)->text(0).toInt() > port) --at;
+    auto* row = new QTreeWidgetItem;
+    row->setText(0, QString::number(port));
+    ui.PORTSCANLV->insertTopLevelItem(at, row);
+    return row;
+}
+
+void PortScannerPage::fillRow(QTreeWidgetItem* row, PortState state, const QByteArray& response) {
+    row->setText(1, PortStateText(state));
+    if (state == PortState::Open) {
+        // The cell shows every control character; the report keeps the text as received.
+        const QString received = ReceivedTextOf(response, true);
+        row->setText(2, ShownReplyText(received));
+        row->setData(2, kReportTextRole, received);
         row->setForeground(1, QColor(255, 0, 0));
         row->setForeground(2, QColor(255, 0, 0));
     } else {
-        row->setText(1, QStringLiteral("Closed"));
         row->setText(2, QStringLiteral("None"));
     }
-    ui.PORTSCANLV->scrollToItem(row);
+    row->setText(3, services_.nameOf(row->text(0).toInt()));
 }
 
-QCoro::Task<WaitEnd> PortScannerPage::PSPause(double interval) {
+QCoro::Task<WaitEnd> PortScannerPage::PSPause(double interval, bool endsEarly) {
     const double ms = std::round(interval * 1000.0);
     if (!(ms > 0)) {
         // No time to wait, but the events that are due still run.
@@ -173,19 +272,36 @@ QCoro::Task<WaitEnd> PortScannerPage::PSPause(double interval) {
     ui.TOProgress->setValue(0);
     pauseClock_.start();
     progressTimer_.start();
-    Wakeup wait(&shell_.stopSignal());
-    wait.setDeadline(std::chrono::milliseconds(interval_ms));
-    const WaitEnd end = co_await wait;
+    WaitEnd end = WaitEnd::TimedOut;
+    for (;;) {
+        if (endsEarly && exchange_.state() == ExchangeState::Failed) {
+            end = WaitEnd::Ready;
+            break;
+        }
+        const qint64 left = interval_ms - pauseClock_.elapsed();
+        if (left <= 0) break;
+        Wakeup wait(&shell_.stopSignal());
+        if (endsEarly) wait.on(&exchange_, &QueryExchange::failed);
+        wait.setDeadline(std::chrono::milliseconds(left));
+        end = co_await wait;
+        if (end != WaitEnd::Ready) break;
+    }
     progressTimer_.stop();
     ui.TOProgress->setValue(ui.TOProgress->maximum());
     co_return end;
+}
+
+QNetworkAccessManager& PortScannerPage::web() {
+    if (!web_) web_ = std::make_unique<QNetworkAccessManager>();
+    return *web_;
 }
 
 void PortScannerPage::setInputsEnabled(bool enabled) {
     for (QWidget* w : {static_cast<QWidget*>(ui.ScanBeginPort), static_cast<QWidget*>(ui.ScanEndPort),
                        static_cast<QWidget*>(ui.PScanMS), static_cast<QWidget*>(ui.ScanPortsButton),
                        static_cast<QWidget*>(ui.ScanLocalPorts),
-                       static_cast<QWidget*>(ui.ScanRemotePorts)})
+                       static_cast<QWidget*>(ui.ScanRemotePorts),
+                       static_cast<QWidget*>(ui.PortScanParallel)})
         w->setEnabled(enabled);
     ui.PortScanIP->setEnabled(enabled && ui.ScanRemotePorts->isChecked());
 }
@@ -205,7 +321,7 @@ const PageEntry& PortScannerPage::entry() const {
 TableLayout PortScannerPage::tableLayout() const {
     return {150,
             {{QStringLiteral("Port"), 2}, {QStringLiteral("Status"), 2},
-             {QStringLiteral("Response"), 15}}};
+             {QStringLiteral("Response"), 15}, {QStringLiteral("Service"), 3}}};
 }
 
 void PortScannerPage::loadSettings(SettingsStore& store) {
@@ -224,6 +340,7 @@ void PortScannerPage::loadSettings(SettingsStore& store) {
     }
     ui.PortScanIP->setEnabled(ui.ScanRemotePorts->isChecked());
     loadText(ui.PScanMS, store, QStringLiteral("PScanMS"), QStringLiteral(".5"));
+    ui.PortScanParallel->setChecked(readBoolean(store, QStringLiteral("PortScanParallel"), false));
 }
 
 void PortScannerPage::saveSettings(SettingsStore& store) {
@@ -233,6 +350,7 @@ void PortScannerPage::saveSettings(SettingsStore& store) {
     writeBoolean(store, QStringLiteral("ScanLocalPorts"), ui.ScanLocalPorts->isChecked());
     writeBoolean(store, QStringLiteral("ScanRemotePorts"), ui.ScanRemotePorts->isChecked());
     saveText(ui.PScanMS, store, QStringLiteral("PScanMS"));
+    writeBoolean(store, QStringLiteral("PortScanParallel"), ui.PortScanParallel->isChecked());
 }
 
 PageReport PortScannerPage::report() const {
@@ -241,11 +359,12 @@ PageReport PortScannerPage::report() const {
     if (ui.ScanRemotePorts->isChecked()) {
         parameters << QStringLiteral("Scan Type: Remote")
                    << QStringLiteral("Scan Host Address: ") + ui.PortScanIP->text().trimmed();
+        if (ui.PortScanParallel->isChecked()) parameters << QStringLiteral("Scan In Parallel");
     } else {
         parameters << QStringLiteral("Scan Type: Local");
     }
     return {QStringLiteral("portscan.txt"), QStringLiteral("Output From the Port Scanner Utility..."),
-            parameters, ListToText(ui.PORTSCANLV, 3)};
+            parameters, ListToText(ui.PORTSCANLV, 4)};
 }
 
 }  // namespace uvv

@@ -2,7 +2,10 @@
 
 #include "tcpquery/core/QueryTexts.h"
 
+#include "shell/ui/ResultTable.h"
+
 #include <QAbstractButton>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -26,7 +29,12 @@ void AppendReplyText(QPlainTextEdit* box, const QString& text) {
     end.insertText(text);
 }
 
+void UseFixedPitchFont(QPlainTextEdit* box) {
+    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
 ReplyView::ReplyView(QPlainTextEdit* box) : box_(box) {
+    UseFixedPitchFont(box);
     timer_.setSingleShot(true);
     timer_.setInterval(100);
     QObject::connect(&timer_, &QTimer::timeout, box, [this] { flush(); });
@@ -35,23 +43,35 @@ ReplyView::ReplyView(QPlainTextEdit* box) : box_(box) {
 void ReplyView::start() {
     timer_.stop();
     pending_.clear();
+    received_.clear();
+    shownAtFinish_.clear();
     text_ = ReplyText();
     box_->clear();
 }
 
 void ReplyView::append(const QByteArray& piece) {
-    pending_ += text_.append(piece);
+    const QString text = text_.append(piece);
+    received_ += text;
+    pending_ += text;
     if (!timer_.isActive()) timer_.start();
 }
 
 void ReplyView::finish() {
     timer_.stop();
-    pending_ += text_.finish();
+    const QString rest = text_.finish();
+    received_ += rest;
+    pending_ += rest;
     flush();
+    shownAtFinish_ = box_->toPlainText();
+}
+
+QString ReplyView::reportText() const {
+    if (!received_.isEmpty() && box_->toPlainText() == shownAtFinish_) return received_;
+    return ShownText(box_);
 }
 
 void ReplyView::flush() {
-    AppendReplyText(box_, pending_);
+    AppendReplyText(box_, ShownReplyText(pending_));
     pending_.clear();
 }
 

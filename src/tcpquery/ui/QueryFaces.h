@@ -10,17 +10,21 @@ class QPlainTextEdit;
 
 namespace uvv {
 
-// Shows a reply in its box as it arrives. Pieces are gathered and shown at most ten times a
-// second, so that a server sending megabytes in small pieces does not keep the window laying
-// out text.
+// Shows a reply in its box as it arrives, every control character visible, and keeps the text
+// as received for the report. Pieces are gathered and shown at most ten times a second, so that
+// a server sending megabytes in small pieces does not keep the window laying out text.
 class ReplyView {
 public:
+    // Gives the box the system's fixed-pitch font, so that the columns of a reply line up.
     explicit ReplyView(QPlainTextEdit* box);
     // Empties the box for a new reply.
     void start();
     void append(const QByteArray& piece);
     // Shows what is still gathered, the reply having ended.
     void finish();
+    // The box's text for a report: the reply as received (line ends CR LF, control characters
+    // as they came) while the box shows what the reply made it show, else what it shows.
+    QString reportText() const;
 
 private:
     void flush();
@@ -28,8 +32,14 @@ private:
     QPlainTextEdit* box_;
     ReplyText text_;
     QString pending_;
+    QString received_;
+    QString shownAtFinish_;
     QTimer timer_;
 };
+
+// Gives a text box that shows outside text the system's fixed-pitch font.
+void UseFixedPitchFont(QPlainTextEdit* box);
+
 
 // Pure red behind a running query's button, or the desktop's button colour again when idle.
 void SetRunningColour(QAbstractButton* button, bool running);

@@ -30,6 +30,10 @@ QuoteTimePage::QuoteTimePage(Shell& shell, QWidget* frame, QObject* parent)
     connect(ui.UpdateTime, &QPushButton::clicked, this,
             [this] { shell_.launch(UpdateTime_Click()); });
     connect(&exchange_, &QueryExchange::dataArrived, this, &QuoteTimePage::onData);
+    // The time connection stays open from here until the server closes it.
+    connect(&exchange_, &QueryExchange::connected, this, [this] {
+        if (query_ == Query::Time) connectedAt_.start();
+    });
 }
 
 bool QuoteTimePage::quoteRunning() const { return ui.QODLabel->text() == QLatin1String("Stop"); }
@@ -88,6 +92,7 @@ QCoro::Task<> QuoteTimePage::startOrCancel(Query query) {
     if (time) {
         shell_.SetStatusText(QStringLiteral("Querying Time Server..."));
         TimeReply.clear();
+        connectedAt_.invalidate();
         ui.TimeText->clear();
         decodedTime_.reset();
         decodedText_.clear();
@@ -95,23 +100,29 @@ QCoro::Task<> QuoteTimePage::startOrCancel(Query query) {
         shell_.SetStatusText(QStringLiteral("Querying QOD Server..."));
         quote_->start();
     }
-    QString address;
-    if (!host.isEmpty()) address = co_await GetIPFromHostName(shell_, host);
+    (time ? askedTimeServer_ : askedQuoteServer_) = serverBox->currentText();
+    // Each address of the host is tried in the resolver's order until one takes the connection.
+    QList<QHostAddress> addresses;
+    if (!host.isEmpty()) addresses = co_await LookUpAddresses(shell_, host);
     if (stop->stopRequested()) {
         co_await onStopped();
         co_return;
     }
-    if (address.isEmpty()) {
+    if (addresses.isEmpty()) {
         co_await onFailed(GetSocketErrorText(11001));
         co_return;
     }
-    exchange_.start(QHostAddress(address), time ? 37 : 17);
+    const WaitEnd taken =
+        co_await exchange_.connectFirst(addresses, time ? 37 : 17, kConnectAttemptLimit, stop);
+    if (taken == WaitEnd::Stopped) {
+        co_await onStopped();
+        co_return;
+    }
     bool connected = false;
     for (;;) {
         const ExchangeState state = exchange_.state();
         if (state == ExchangeState::Connected && !connected) {
             connected = true;
-            if (query_ == Query::Time) connectedAt_.start();
             co_await shell_.ActivityTick();
             continue;
         }
@@ -180,6 +191,7 @@ QCoro::Task<QString> QuoteTimePage::DecodeTimeReply(QByteArray reply) {
         co_return QString();
     }
     decodedTime_ = utc;
+    decodedAt_ = monotonic_();
     decodedText_ = TimeValueText(*utc);
     co_return decodedText_;
 }
@@ -196,9 +208,12 @@ QCoro::Task<> QuoteTimePage::UpdateTime_Click() {
 
 QCoro::Task<> QuoteTimePage::SetClockFromText() {
     const QString text = ui.TimeText->text().trimmed();
-    // The decoded instant while its text stands unchanged, else the text read back.
+    // The decoded instant and the time since its reply arrived while its text stands unchanged
+    // (the question may have stood open a while), else the text read back.
     const std::optional<QDateTime> utc =
-        (decodedTime_ && text == decodedText_) ? decodedTime_ : ReadTimeValueText(text);
+        (decodedTime_ && text == decodedText_)
+            ? std::optional<QDateTime>(ClockSettingTime(*decodedTime_, monotonic_() - decodedAt_))
+            : ReadTimeValueText(text);
     if (!utc) {
         shell_.SetStatusText(QStringLiteral("System Clock Not Set: \"%1\" Is Not A Date And Time").arg(text));
         co_return;
@@ -255,10 +270,15 @@ bool QuoteTimePage::reportsFor(const QString& key) const {
 // Both queries in one layout: the servers asked, the quote, and the time returned.
 PageReport QuoteTimePage::report() const {
     const QString crlf = QStringLiteral("\r\n");
-    const QString body = QStringLiteral("QoD Server Queried: ") + ui.QODServer->currentText() +
-                         crlf + crlf + QStringLiteral("Quote: ") + crlf + ShownText(ui.QODText) +
-                         crlf + crlf + crlf + QStringLiteral("Time Server Queried: ") +
-                         ui.TimeServer->currentText() + crlf + crlf +
+    // The servers named are those that gave what the page shows, whatever the boxes hold now.
+    const QString quoteServer =
+        askedQuoteServer_.isNull() ? ui.QODServer->currentText() : askedQuoteServer_;
+    const QString timeServer =
+        askedTimeServer_.isNull() ? ui.TimeServer->currentText() : askedTimeServer_;
+    const QString body = QStringLiteral("QoD Server Queried: ") + quoteServer + crlf + crlf +
+                         QStringLiteral("Quote: ") + crlf +
+                         quote_->reportText() + crlf + crlf + crlf +
+                         QStringLiteral("Time Server Queried: ") + timeServer + crlf + crlf +
                          QStringLiteral("Time Returned (UTC): ") + ui.TimeText->text() + crlf +
                          crlf;
     return {QStringLiteral("qodtime.txt"),

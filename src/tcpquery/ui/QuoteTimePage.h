@@ -12,8 +12,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
-
 #include <optional>
 
 #include "ui_QuoteTimePage.h"
@@ -60,6 +61,10 @@ public:
     // The bytes of the last time reply and half the time its connection stayed open.
     const QByteArray& timeReply() const { return TimeReply; }
     float timeDelay() const { return TimeDelay; }
+    // The monotonic clock that measures the time from a reply's arrival to the clock's setting
+    // (tests give a clock of their own).
+    using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
+    void setMonotonicClock(MonotonicClock clock) { monotonic_ = std::move(clock); }
 
 private:
     enum class Query { Quote, Time };
@@ -83,10 +88,15 @@ private:
     QByteArray TimeReply;
     float TimeDelay = 0;
     QElapsedTimer connectedAt_;
-    // The instant last decoded and the text it was shown as: the clock is set from the instant
-    // while the text is unchanged.
+    // The instant last decoded, when its reply arrived (monotonic) and the text it was shown as:
+    // while the text is unchanged, the clock is set from the instant and the time since.
     std::optional<QDateTime> decodedTime_;
+    std::chrono::steady_clock::time_point decodedAt_;
     QString decodedText_;
+    MonotonicClock monotonic_ = [] { return std::chrono::steady_clock::now(); };
+    // The servers of the queries whose answers the page shows, for the report.
+    QString askedQuoteServer_;
+    QString askedTimeServer_;
 };
 
 }  // namespace uvv

@@ -55,18 +55,25 @@ QCoro::Task<> WhoisPage::WhoisButton_Click() {
         co_return;
     }
     reply_->start();
-    // The server as typed goes to the resolver; a name it does not know ends the query.
+    // The server as typed goes to the resolver; a name it does not know ends the query. Each of
+    // its addresses is tried in the resolver's order until one takes the connection.
     const QString server = ui.WhoisServer->currentText();
-    const QString address = co_await GetIPFromHostName(shell_, server);
+    askedServer_ = server.trimmed();
+    askedDomain_ = ui.WhoisDomain->text().trimmed();
+    const QList<QHostAddress> addresses = co_await LookUpAddresses(shell_, server);
     if (stop->stopRequested()) {
         co_await onStopped();
         co_return;
     }
-    if (address.isEmpty()) {
+    if (addresses.isEmpty()) {
         co_await onFailed(GetSocketErrorText(11001));
         co_return;
     }
-    exchange_.start(QHostAddress(address), 43);
+    const WaitEnd connected = co_await exchange_.connectFirst(addresses, 43, kConnectAttemptLimit, stop);
+    if (connected == WaitEnd::Stopped) {
+        co_await onStopped();
+        co_return;
+    }
     bool asked = false;
     for (;;) {
         const ExchangeState state = exchange_.state();
@@ -149,9 +156,11 @@ std::vector<RememberedList> WhoisPage::rememberedLists() const { return {{2, ui.
 
 PageReport WhoisPage::report() const {
     return {QStringLiteral("whois.txt"), QStringLiteral("Output From the Whois Utility..."),
-            {QStringLiteral("Whois Server: ") + ui.WhoisServer->currentText().trimmed(),
-             QStringLiteral("Whois Domain: ") + ui.WhoisDomain->text().trimmed()},
-            ShownText(ui.txtWhois)};
+            {QStringLiteral("Whois Server: ") +
+                 (askedServer_.isNull() ? ui.WhoisServer->currentText().trimmed() : askedServer_),
+             QStringLiteral("Whois Domain: ") +
+                 (askedServer_.isNull() ? ui.WhoisDomain->text().trimmed() : askedDomain_)},
+            reply_->reportText()};
 }
 
 }  // namespace uvv

@@ -38,7 +38,6 @@ public:
     void stopRun() override;
 
     // Click of WhoisButton: starts the query, or cancels it while it runs.
-    // Starts a query, or cancels the one running.
     QCoro::Task<> WhoisButton_Click();
     bool running() const;
 
@@ -54,9 +53,12 @@ private:
     Shell& shell_;
     QueryExchange exchange_{kMaxReplyBytes};
     std::unique_ptr<ReplyView> reply_;  // made once the form is set up
-    // Counts starts and cancels, so that a start resumed after a wait sees it was cancelled.
     // The user cancelled the query in flight (rather than the window closing).
     bool cancelled_ = false;
+    // The server and domain of the query whose reply the box holds (null before the first):
+    // the report names them whatever the boxes hold by then.
+    QString askedServer_;
+    QString askedDomain_;
 };
 
 }  // namespace uvv
