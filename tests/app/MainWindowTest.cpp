@@ -175,7 +175,7 @@ TEST(ResultColumns, UnitsRoundHalfToEvenAndScaleEachColumn) {
     EXPECT_EQ(widths(1, 1300), (std::vector<double>{500, 150, 550}));
     EXPECT_EQ(widths(2, 1350), (std::vector<double>{400, 1000}));
     EXPECT_EQ(widths(3, 1350), (std::vector<double>{150, 400, 150, 1000}));
-    EXPECT_EQ(widths(7, 1350), (std::vector<double>{200, 200, 1500}));
+    EXPECT_EQ(widths(7, 1350), (std::vector<double>{200, 200, 1500, 300}));
     EXPECT_EQ(widths(9, 1350), (std::vector<double>{500, 1500}));
     // (1180 - 100) / 12 = 90; (1192 - 100) / 12 = 91; ties: (1138-100)/12 = 86.5 -> 86.
     EXPECT_EQ(widths(1, 1138), (std::vector<double>{430, 129, 473}));

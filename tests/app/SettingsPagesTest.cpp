@@ -119,6 +119,9 @@ TEST(SettingsPages, AStoreWrittenByTheEarlierBuildLoadsTheSame) {
     QByteArray expected = original;
     expected.replace("LastDNSServer=ns.example", "LastDNSServer=198.18.0.53");
     expected.replace("HostServer02=h3.example", "HostServer01=h3.example");
+    // The scanners' parallel options, which that build did not have, are written unset.
+    expected.replace("LastButton=", "IPScanParallel=0\nLastButton=");
+    expected.replace("PortScanIP=198.18.0.9\n", "PortScanIP=198.18.0.9\nPortScanParallel=False\n");
     // The keys of the window's place, which that build did not have, are written beside them.
     QStringList written = QString::fromUtf8(file.read()).split(QLatin1Char('\n'));
     const QRegularExpression placeKey(

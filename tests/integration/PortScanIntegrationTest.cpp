@@ -70,11 +70,12 @@ protected:
     static inline ThreadNamespaceVisit visit_;
 };
 
-TEST_F(PortScanIntegrationTest, AHostThatDropsEveryPacketShowsClosedPortsAfterTheWait) {
+TEST_F(PortScanIntegrationTest, AHostThatDropsEveryPacketShowsFilteredPortsAfterTheWait) {
     scan(true, QStringLiteral("198.18.60.2"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral(".4"));
     ASSERT_EQ(find<QTreeWidget>("PORTSCANLV")->topLevelItemCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(cell(i, 1), QStringLiteral("Closed"));
+        // Neither taken nor refused within the wait: the port is not known to be closed.
+        EXPECT_EQ(cell(i, 1), QStringLiteral("Filtered"));
         EXPECT_EQ(cell(i, 2), QStringLiteral("None"));
     }
     EXPECT_EQ(w->window().statusText(), QStringLiteral("Finshed. 3 Ports Scanned, 0 Port(s) Open"));

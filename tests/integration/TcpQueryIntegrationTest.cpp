@@ -311,8 +311,9 @@ TEST_F(TcpQueryIntegrationTest, FingerAgainstTheFingerDaemon) {
          QStringLiteral("Cannot Connect to Finger Server.") + crlf + QStringLiteral("Connection refused.")},
         {"root@no.such@host", QStringLiteral("Looking Up root On no.such@host") + crlf + crlf,
          QStringLiteral("Unknown Host: no.such@host")},
-        {"@127.0.0.1", QStringLiteral("Invalid EMail Address Format") + crlf + QStringLiteral("Use Format: "),
-         QString()},
+        // An empty user asks the host for its list of users.
+        {"@127.0.0.1", QStringLiteral("Looking Up The User List On 127.0.0.1") + crlf + crlf,
+         QStringLiteral("Finger Operation Complete")},
         {"root", QStringLiteral("Invalid EMail Address Format") + crlf, QString()},
     };
     w->window().SelectTool(6);
