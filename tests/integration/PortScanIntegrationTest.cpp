@@ -1,5 +1,6 @@
 // The Port Scanner page through the real window in a network namespace the test creates: a host
-// behind a link that drops every packet, and a port below 1024 in use, tested by root and by an
+// behind a link that drops every packet, loopback listeners scanned in turn and in parallel, and a
+// port below 1024 in use, tested by root and by an
 // ordinary user (who may not listen there, so the system's socket table decides).
 
 #include "support/CloseDuringRun.h"
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTreeWidget>
 
 #include <fcntl.h>
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace uvv::test {
 namespace {
@@ -79,6 +83,76 @@ TEST_F(PortScanIntegrationTest, AHostThatDropsEveryPacketShowsFilteredPortsAfter
         EXPECT_EQ(cell(i, 2), QStringLiteral("None"));
     }
     EXPECT_EQ(w->window().statusText(), QStringLiteral("Finshed. 3 Ports Scanned, 0 Port(s) Open"));
+}
+
+// Three listeners on loopback: one that greets, one that says nothing and one that answers an HTTP
+// request; the ports around them are closed.
+class ListenerTrio {
+public:
+    ListenerTrio() {
+        for (quint16 port : {quint16(2301), quint16(2302), quint16(2303)}) {
+            auto server = std::make_unique<QTcpServer>();
+            if (!server->listen(QHostAddress::LocalHost, port))
+                throw std::runtime_error("cannot listen on port " + std::to_string(port));
+            QTcpServer* s = server.get();
+            QObject::connect(s, &QTcpServer::newConnection, s, [s, port] {
+                while (QTcpSocket* peer = s->nextPendingConnection()) {
+                    if (port == 2301) peer->write("220 greeter ready\r\n");
+                    if (port == 2303)
+                        QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer] {
+                            peer->readAll();
+                            peer->write("HTTP/1.0 200 OK\r\nServer: trio\r\n\r\nhello from the trio");
+                            peer->disconnectFromHost();
+                        });
+                }
+            });
+            servers_.push_back(std::move(server));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QTcpServer>> servers_;
+};
+
+TEST_F(PortScanIntegrationTest, TheParallelScanFindsWhatTheSequentialScanFinds) {
+    ListenerTrio listeners;
+    struct Target {
+        QString host, first, last, status;
+    };
+    const std::vector<Target> targets = {
+        {QStringLiteral("127.0.0.1"), QStringLiteral("2300"), QStringLiteral("2304"),
+         QStringLiteral("Finshed. 5 Ports Scanned, 3 Port(s) Open")},
+        {QStringLiteral("198.18.60.2"), QStringLiteral("22"), QStringLiteral("24"),
+         QStringLiteral("Finshed. 3 Ports Scanned, 0 Port(s) Open")},
+    };
+    for (const Target& t : targets) {
+        std::vector<QStringList> rows[2];
+        for (const bool parallel : {false, true}) {
+            find<QCheckBox>("PortScanParallel")->setChecked(parallel);
+            scan(true, t.host, t.first, t.last, QStringLiteral(".5"));
+            EXPECT_EQ(w->window().statusText(), t.status) << t.host.toStdString() << parallel;
+            auto* table = find<QTreeWidget>("PORTSCANLV");
+            for (int i = 0; i < table->topLevelItemCount(); ++i) {
+                QStringList cells;
+                for (int c = 0; c < table->columnCount(); ++c) cells << table->topLevelItem(i)->text(c);
+                rows[parallel].push_back(cells);
+            }
+        }
+        EXPECT_EQ(rows[0], rows[1]) << t.host.toStdString();
+        ASSERT_FALSE(rows[1].empty());
+        if (t.host.startsWith(QStringLiteral("127."))) {
+            ASSERT_EQ(rows[1].size(), 5U);
+            EXPECT_EQ(rows[1][0][1], QStringLiteral("Closed"));
+            EXPECT_EQ(rows[1][1][1], QStringLiteral("Open"));
+            EXPECT_TRUE(rows[1][1].join(u'|').contains(QStringLiteral("greeter ready"))) << rows[1][1].join(u'|').toStdString();
+            EXPECT_EQ(rows[1][2][1], QStringLiteral("Open"));
+            EXPECT_EQ(rows[1][3][1], QStringLiteral("Open"));
+            EXPECT_TRUE(rows[1][3].join(u'|').contains(QStringLiteral("hello from the trio"))) << rows[1][3].join(u'|').toStdString();
+            EXPECT_EQ(rows[1][4][1], QStringLiteral("Closed"));
+        } else {
+            for (const QStringList& row : rows[1]) EXPECT_EQ(row[1], QStringLiteral("Filtered"));
+        }
+    }
 }
 
 TEST_F(PortScanIntegrationTest, ClosingDuringAScanOfAHostThatDropsEveryPacketEndsIt) {
