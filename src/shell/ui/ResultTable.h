@@ -1,11 +1,15 @@
 #pragma once
 
 #include "shell/core/ResultColumns.h"
+#include "shell/core/TableContent.h"
 
 #include <QString>
 
+#include <Qt>
+
 class QPlainTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace uvv {
 
@@ -23,6 +27,21 @@ void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout);
 // one line per row with the row text and its first `columns` - 1 cells; every field is followed
 // by TAB and every line ends in CR LF. A cell never filled is written empty.
 QString ListToText(const QTreeWidget* table, int columns);
+
+// Where a cell keeps the text it received when what it shows differs (outside text with its
+// control characters made visible); reports, exports and CSV copies read it from there.
+inline constexpr int kReceivedTextRole = Qt::UserRole + 100;
+
+// Shows outside text in a cell with its control characters visible (ShowControls) and keeps the
+// text as received for reports and exports.
+void SetCellText(QTreeWidgetItem* item, int column, const QString& received);
+
+// The text of a cell as received: what SetCellText kept, else the text shown.
+QString CellText(const QTreeWidgetItem* item, int column);
+
+// The table's captions and every row's cells as received; with `selectedOnly`, the selected rows
+// only, top to bottom.
+TableContent TableContentOf(const QTreeWidget* table, bool selectedOnly = false);
 
 // A text box's contents as shown, its lines ended by CR LF, for a report.
 QString ShownText(const QPlainTextEdit* box);
