@@ -2,11 +2,11 @@
 
 #include "shell/core/AppInfo.h"
 #include "shell/core/Csv.h"
+#include "shell/core/LocaleTexts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cstdlib>
 
 namespace uvv {
 
@@ -90,13 +90,7 @@ QString jsonBlock(const QString& name, const QStringList& items, QLatin1Char ope
 
 // ISO 8601 with the local offset: "2026-12-13T14:05:09+01:00".
 QString isoWithOffset(const QDateTime& when) {
-    const int offset = when.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
-           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + UtcOffsetText(when.offsetFromUtc());
 }
 
 }  // namespace
