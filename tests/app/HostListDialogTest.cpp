@@ -207,6 +207,20 @@ TEST(HostListDialogTest, ClosingWithoutChangesKeepsWhatEachBoxShows) {
     EXPECT_EQ(f.main[3]->currentText(), u"typed text"_qs);
 }
 
+// Clicks a row 0 button that asks, answering `yes`.
+std::function<void(Fixture&)> confirmed(const char* button, bool yes) {
+    return [button, yes](Fixture& f) {
+        f.prompts.answers = {yes};
+        f.click(button, 0);
+    };
+}
+
+// Adds "new.example" to row 0.
+void addNewExample(Fixture& f) {
+    f.prompts.inputAnswers = {u"new.example"_qs};
+    f.click("AddHost", 0);
+}
+
 TEST(HostListDialogTest, ABoxChangesOnlyWhenItsEntryIsPickedAddedOrDeleted) {
     struct Case {
         const char* name;
@@ -217,34 +231,19 @@ TEST(HostListDialogTest, ABoxChangesOnlyWhenItsEntryIsPickedAddedOrDeleted) {
     const QStringList hosts{u"h1"_qs, u"h2"_qs, u"h3"_qs};
     const std::vector<Case> cases = {
         {"typed, another entry deleted", u"dual.example"_qs,
-         [](Fixture& f) {
-             f.prompts.answers = {true};
-             f.click("DeleteHost", 0);
-         },
+         confirmed("DeleteHost", true),
          u"dual.example"_qs},
         {"typed, list emptied", u"dual.example"_qs,
-         [](Fixture& f) {
-             f.prompts.answers = {true};
-             f.click("ClearAllHosts", 0);
-         },
+         confirmed("ClearAllHosts", true),
          u"dual.example"_qs},
         {"an entry shown, another deleted", u"h2"_qs,
-         [](Fixture& f) {
-             f.prompts.answers = {true};
-             f.click("DeleteHost", 0);  // the list's selection, h1
-         },
+         confirmed("DeleteHost", true),  // the list's selection, h1
          u"h2"_qs},
         {"the entry shown deleted", u"h1"_qs,
-         [](Fixture& f) {
-             f.prompts.answers = {true};
-             f.click("DeleteHost", 0);
-         },
+         confirmed("DeleteHost", true),
          u"h2"_qs},
         {"the entry shown deleted with the rest", u"h1"_qs,
-         [](Fixture& f) {
-             f.prompts.answers = {true};
-             f.click("ClearAllHosts", 0);
-         },
+         confirmed("ClearAllHosts", true),
          QString()},
         {"an entry picked", u"dual.example"_qs,
          [](Fixture& f) {
@@ -252,25 +251,15 @@ TEST(HostListDialogTest, ABoxChangesOnlyWhenItsEntryIsPickedAddedOrDeleted) {
              emit f.list(0)->activated(2);
          },
          u"h3"_qs},
-        {"an entry added", u"dual.example"_qs,
-         [](Fixture& f) {
-             f.prompts.inputAnswers = {u"new.example"_qs};
-             f.click("AddHost", 0);
-         },
-         u"new.example"_qs},
+        {"an entry added", u"dual.example"_qs, addNewExample, u"new.example"_qs},
         {"an entry added and then deleted", u"dual.example"_qs,
          [](Fixture& f) {
-             f.prompts.inputAnswers = {u"new.example"_qs};
-             f.click("AddHost", 0);
-             f.prompts.answers = {true};
-             f.click("DeleteHost", 0);
+             addNewExample(f);
+             confirmed("DeleteHost", true)(f);
          },
          u"dual.example"_qs},
         {"a refused delete", u"h1"_qs,
-         [](Fixture& f) {
-             f.prompts.answers = {false};
-             f.click("DeleteHost", 0);
-         },
+         confirmed("DeleteHost", false),
          u"h1"_qs},
     };
     for (const Case& c : cases) {
