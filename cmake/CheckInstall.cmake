@@ -1,5 +1,5 @@
 # Installs the build into a scratch prefix and checks that every file a desktop expects is there:
-# the program, the desktop entry, the metainfo, the scalable icon and a PNG of the right size in
+# the program, the desktop entry, the metainfo, the copyright file, the scalable icon and a PNG of the right size in
 # each hicolor size folder.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DICON_SIZES=16;32 -DBINDIR=bin
 #         -DDATADIR=share -P CheckInstall.cmake
@@ -21,6 +21,7 @@ foreach(path
         ${BINDIR}/${APP_ID}
         ${DATADIR}/applications/${APP_ID}.desktop
         ${DATADIR}/metainfo/org.example.uvazeza_vuvor.metainfo.xml
+        ${DATADIR}/doc/${APP_ID}/copyright
         ${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)
     if(NOT EXISTS ${PREFIX}/${path})
         list(APPEND missing ${path})

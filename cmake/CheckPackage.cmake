@@ -45,6 +45,7 @@ set(expected
     usr/share/applications/${APP_ID}.desktop
     usr/share/metainfo/org.example.uvazeza_vuvor.metainfo.xml
     usr/share/${APP_ID}/guide/index.html
+    usr/share/doc/${APP_ID}/copyright
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)

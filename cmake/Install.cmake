@@ -13,6 +13,9 @@ endif()
 # The user guide, where the program looks for it: <prefix>/share/<app>/guide beside <prefix>/bin.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/guide/index.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/${UVV_APP_ID}/guide)
+# The licence, as Debian keeps a package's copyright file.
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${UVV_APP_ID})
 install(FILES ${PROJECT_SOURCE_DIR}/data/${UVV_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.uvazeza_vuvor.metainfo.xml

@@ -1,11 +1,14 @@
 #include "AboutBox.h"
 
+#include "app/HelpFile.h"
 #include "shell/core/AppInfo.h"
 #include "shell/ui/Icons.h"
 #include "platform/Prompts.h"
 #include "ui_AboutBox.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QUrl>
 
 namespace uvv {
 
@@ -31,6 +34,13 @@ AboutBox::AboutBox(DocumentOpener* documents, QWidget* parent)
     connect(ui_->HomePageLabel, &QLabel::linkActivated, this, [this](const QString& link) {
         if (documents_ != nullptr) documents_->open(link);
     });
+    // The installed user guide and licence (a program not installed finds its build's); a label
+    // is hidden when its file is not there.
+    const QString appDir = QCoreApplication::applicationDirPath();
+    showFileLink(ui_->GuideLabel, QStringLiteral("User Guide"),
+                 FindHelpFile(HelpFileCandidates(appDir)));
+    showFileLink(ui_->LicenceLabel, QStringLiteral("Licence (MIT)"),
+                 FindHelpFile(LicenceFileCandidates(appDir)));
 
     if (QPushButton* ok = ui_->ButtonBox->button(QDialogButtonBox::Ok)) {
         ok->setObjectName(QStringLiteral("OkButton"));
@@ -41,6 +51,17 @@ AboutBox::AboutBox(DocumentOpener* documents, QWidget* parent)
 }
 
 AboutBox::~AboutBox() = default;
+
+void AboutBox::showFileLink(QLabel* label, const QString& caption, const QString& path) {
+    label->setVisible(!path.isEmpty());
+    if (path.isEmpty()) return;
+    label->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                       .arg(QUrl::fromLocalFile(path).toString().toHtmlEscaped(), caption));
+    label->setToolTip(path);
+    connect(label, &QLabel::linkActivated, this, [this, path] {
+        if (documents_ != nullptr) documents_->open(path);
+    });
+}
 
 QString AboutBox::versionText() {
     return QStringLiteral("Version %1.%2.%3")

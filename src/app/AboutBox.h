@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 
 #include <memory>
 
@@ -13,7 +14,8 @@ namespace uvv {
 class DocumentOpener;
 
 // The modal About box: product picture, title, "Version 4.0.006", a one-line description and
-// the home page address, which opens through the document opener when activated.
+// the home page address and links to the installed user guide and licence, which open through the
+// document opener when activated.
 class AboutBox : public QDialog {
     Q_OBJECT
 
@@ -26,6 +28,9 @@ public:
     static QString versionText();
 
 private:
+    // Shows `label` as a link named `caption` that opens the file at `path`; hides it without one.
+    void showFileLink(QLabel* label, const QString& caption, const QString& path);
+
     std::unique_ptr<Ui::AboutBox> ui_;
     DocumentOpener* documents_;
 };

@@ -14,6 +14,15 @@ QStringList HelpFileCandidates(const QString& applicationDir) {
     return candidates;
 }
 
+QStringList LicenceFileCandidates(const QString& applicationDir) {
+    QStringList candidates{QDir::cleanPath(
+        applicationDir + QStringLiteral("/../share/doc/dod-uvazeza-vuvor/copyright"))};
+#ifdef UVV_SOURCE_TREE_LICENCE
+    candidates << QStringLiteral(UVV_SOURCE_TREE_LICENCE);
+#endif
+    return candidates;
+}
+
 QString FindHelpFile(const QStringList& candidates) {
     for (const QString& path : candidates)
         if (QFileInfo(path).isFile()) return path;

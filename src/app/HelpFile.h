@@ -10,6 +10,10 @@ namespace uvv {
 // build tree the program was built in.
 QStringList HelpFileCandidates(const QString& applicationDir);
 
+// Where the licence may be, in the order they are tried: the installed package's copyright file
+// (<prefix>/share/doc/dod-uvazeza-vuvor/copyright), then the source tree's LICENSE.
+QStringList LicenceFileCandidates(const QString& applicationDir);
+
 // The first candidate that is an existing file, or empty when there is none.
 QString FindHelpFile(const QStringList& candidates);
 

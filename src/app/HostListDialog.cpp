@@ -31,6 +31,14 @@ QStringList entriesOf(const QComboBox* box) {
     return list;
 }
 
+// Shows `text` in `box` again after a refill: its entry when it is one, and an editable box keeps
+// any text as typed.
+void keepText(QComboBox* box, const QString& text) {
+    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) box->setCurrentIndex(index);
+    if (box->isEditable()) box->setEditText(text);
+}
+
 }  // namespace
 
 HostListDialog::HostListDialog(Prompts& prompts, std::array<QComboBox*, kRows> mainWindowBoxes,
@@ -58,6 +66,8 @@ HostListDialog::HostListDialog(Prompts& prompts, std::array<QComboBox*, kRows> m
                 [this, row] { operations_.launch(DeleteHost_Click(row)); });
         connect(clearButtons_[row], &QPushButton::clicked, this,
                 [this, row] { operations_.launch(ClearAllHosts_Click(row)); });
+        // An entry the user chooses in the list is the one its main window box then shows.
+        connect(lists_[row], &QComboBox::activated, this, [this, row] { picked_[row] = true; });
         if (mainBoxes_[row] != nullptr) fill(lists_[row], entriesOf(mainBoxes_[row]));
         // Every row has the same three buttons; a screen reader names the list each one acts on.
         QString list = labels_[row]->text();
@@ -94,6 +104,7 @@ QCoro::Task<> HostListDialog::AddHost_Click(int row) {
         // New names go to the top, even when already listed.
         lists_[row]->insertItem(0, name);
         lists_[row]->setCurrentIndex(0);
+        picked_[row] = true;
     }
     UpdateListButtons();
 }
@@ -109,6 +120,7 @@ QCoro::Task<> HostListDialog::DeleteHost_Click(int row) {
     if (yes && list->currentIndex() >= 0) {
         list->removeItem(list->currentIndex());
         if (list->count() > 0) list->setCurrentIndex(0);
+        picked_[row] = false;
     }
     UpdateListButtons();
 }
@@ -119,7 +131,10 @@ QCoro::Task<> HostListDialog::ClearAllHosts_Click(int row) {
     const bool yes = co_await prompts_.askYesNo(
         QStringLiteral("Remove *ALL* host entries from ") + GetListLabel(row) + QStringLiteral("?"),
         MessageIcon::None, questionCaption());
-    if (yes) list->clear();
+    if (yes) {
+        list->clear();
+        picked_[row] = false;
+    }
     UpdateListButtons();
 }
 
@@ -127,7 +142,19 @@ void HostListDialog::applyToMainWindow() {
     if (applied_) return;
     applied_ = true;
     for (int row = 0; row < kRows; ++row) {
-        if (mainBoxes_[row] != nullptr) fill(mainBoxes_[row], entriesOf(lists_[row]));
+        QComboBox* box = mainBoxes_[row];
+        if (box == nullptr) continue;
+        const QString shown = box->currentText();
+        const bool wasEntry = box->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+        const QStringList entries = entriesOf(lists_[row]);
+        fill(box, entries);
+        if (picked_[row]) {
+            // The entry chosen (or added) in the dialog.
+            keepText(box, lists_[row]->currentText());
+        } else if (!wasEntry || entries.contains(shown)) {
+            // The box keeps what it showed, typed or chosen, unless that entry was deleted.
+            keepText(box, shown);
+        }
     }
 }
 

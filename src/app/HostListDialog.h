@@ -17,7 +17,9 @@ class Prompts;
 
 // The host list maintenance dialog: working copies of the five remembered lists (hosts, DNS,
 // whois, quote and time servers, in that row order) that the user can add to, delete from and
-// clear. However the dialog is closed, the copies replace the main window's lists.
+// clear. However the dialog is closed, the copies replace the main window's lists; each main window
+// box keeps the text it showed (typed or chosen) unless the user chose or added another entry of
+// that list, or deleted the entry it showed.
 class HostListDialog : public QDialog {
     Q_OBJECT
 
@@ -54,6 +56,8 @@ private:
     std::array<QPushButton*, kRows> deleteButtons_{};
     std::array<QPushButton*, kRows> clearButtons_{};
     bool applied_ = false;
+    // The rows whose list had an entry chosen or added since the last delete.
+    std::array<bool, kRows> picked_{};
     OperationSet operations_;
 };
 

@@ -258,6 +258,8 @@ void VADIDArod::load() {
     settings_ = std::make_unique<SettingsStore>(services_.platform.settingsFile);
     LoadComboList(ui_->HostNameBox, *settings_, QStringLiteral("Host"), QString());
     for (Page* p : pages_) p->loadSettings(*settings_);
+    reportFilterIndex_ = FilterIndexOf(ReportFormatFromSetting(
+        ReadSetting(*settings_, QStringLiteral("ReportFormat"), QString())));
     QApplication::restoreOverrideCursor();
     SelectTool(ReadLastButton(*settings_));
 }
@@ -363,13 +365,21 @@ QCoro::Task<> VADIDArod::SaveToFile_Click() {
     if (state_.Busy || closing_ || saving_) co_return;
     // One save dialog at a time: Ctrl+S again while it is open does nothing.
     saving_ = true;
-    if (!openSave_) openSave_ = std::make_unique<clsOpenSave>(services_.platform.fileDialogs);
+    if (!openSave_) {
+        openSave_ = std::make_unique<clsOpenSave>(services_.platform.fileDialogs);
+        openSave_->SetFilterIndex(static_cast<std::int16_t>(reportFilterIndex_));
+    }
     const Page* page = nullptr;
     for (const Page* p : pages_)
         if (p->reportsFor(state_.CurrentTool)) page = p;
-    const std::optional<PageReport> report =
-        page != nullptr ? std::optional<PageReport>(page->report()) : std::nullopt;
-    co_await uvv::SaveToFile_Click(*this, *openSave_, report);
+    ReportContent content;
+    content.tool = state_.CurrentTool;
+    if (page != nullptr) {
+        content.report = page->report();
+        if (page->resultTable() != nullptr) content.table = TableContentOf(page->resultTable());
+    }
+    co_await uvv::SaveToFile_Click(*this, *openSave_, std::move(content));
+    reportFilterIndex_ = openSave_->FilterIndex();
     saving_ = false;
 }
 
@@ -507,6 +517,12 @@ void VADIDArod::shutDown() {
                      QString::number(state_.LastButton));
     SaveComboList(ui_->HostNameBox, *settings_, QStringLiteral("Host"));
     for (Page* p : pages_) p->saveSettings(*settings_);
+    // Written once a save has used another format than text; a missing key reads as text.
+    const ReportFormat format = FormatOfFilterIndex(reportFilterIndex_);
+    if (format != ReportFormat::Text ||
+        settings_->contains(QStringLiteral("Settings"), QStringLiteral("ReportFormat")))
+        settings_->write(QStringLiteral("Settings"), QStringLiteral("ReportFormat"),
+                         ReportFormatSetting(format));
     savePlace();
     settingsFailure_ = settings_->flush();
 }

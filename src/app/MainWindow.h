@@ -126,6 +126,8 @@ private:
     std::unique_ptr<LayoutEngine> layout_;
     // The save dialog, created on first use and kept for the life of the window.
     std::unique_ptr<clsOpenSave> openSave_;
+    // The format of the last save, offered first by the next (stored as "ReportFormat").
+    int reportFilterIndex_ = 1;
     std::unique_ptr<PingTraceroute> echoEngine_;
     std::unique_ptr<PingTarget> pingTarget_;
     // The nine pages in tool-bar order; each is a child of the window.

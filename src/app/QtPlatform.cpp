@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -86,6 +87,15 @@ QCoro::Task<std::optional<FileDialogChoice>> QtFileDialogs::choose(FileDialogReq
             dialog->selectNameFilter(request.filters.at(request.filterIndex));
     }
     dialog->setDefaultSuffix(request.defaultSuffix);
+    // A name typed without an extension gets the extension of the filter in front.
+    if (!request.defaultSuffix.isEmpty()) {
+        QFileDialog* shown = dialog.data();
+        QObject::connect(shown, &QFileDialog::filterSelected, shown, [shown](const QString& filter) {
+            static const QRegularExpression onePattern(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+            const QRegularExpressionMatch m = onePattern.match(filter);
+            if (m.hasMatch()) shown->setDefaultSuffix(m.captured(1));
+        });
+    }
     if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
     const int result = co_await ShowWindowModal(*dialog);
     std::optional<FileDialogChoice> choice;

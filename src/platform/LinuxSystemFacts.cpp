@@ -1,8 +1,13 @@
 #include "platform/LinuxSystemFacts.h"
 
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
@@ -46,6 +51,21 @@ std::optional<std::uint64_t> memInfoBytes(const QStringList& lines, QLatin1Strin
     return std::nullopt;
 }
 
+// Route flags of the kernel's route tables (linux/route.h, which clashes with net/if.h).
+constexpr uint kRouteUp = 0x0001;
+constexpr uint kRouteGateway = 0x0002;
+constexpr uint kRouteReject = 0x0200;
+
+// How long the time and date service may take to answer (it may first have to be started).
+constexpr int kTimeDateTimeoutMs = 3000;
+
+// The first line of a small file of /sys, without its line end; empty when it cannot be read.
+QString readSysValue(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readLine(256)).trimmed();
+}
+
 QStringList filesIn(const QString& folder, const QStringList& patterns) {
     QDir dir(folder);
     if (!dir.exists()) return {};
@@ -58,6 +78,10 @@ QStringList filesIn(const QString& folder, const QStringList& patterns) {
 }  // namespace
 
 LinuxSystemFacts::LinuxSystemFacts(LinuxSystemFactsPaths paths) : paths_(std::move(paths)) {}
+
+LinuxSystemFacts::LinuxSystemFacts(LinuxSystemFactsPaths paths, const QDBusConnection& bus,
+                                   QString service)
+    : paths_(std::move(paths)), bus_(bus), timeDateService_(std::move(service)) {}
 
 QString LinuxSystemFacts::hostName() {
     char name[HOST_NAME_MAX + 1] = {};
@@ -100,12 +124,16 @@ QString LinuxSystemFacts::osReleaseValue(QLatin1String key) {
 
 QString LinuxSystemFacts::osName() { return osReleaseValue(QLatin1String("PRETTY_NAME")); }
 
-QString LinuxSystemFacts::osBuildId() { return osReleaseValue(QLatin1String("BUILD_ID")); }
-
 QString LinuxSystemFacts::kernelRelease() {
     utsname names{};
     if (uname(&names) != 0) return {};
     return QString::fromLocal8Bit(names.release);
+}
+
+QString LinuxSystemFacts::machine() {
+    utsname names{};
+    if (uname(&names) != 0) return {};
+    return QString::fromLocal8Bit(names.machine);
 }
 
 MemoryFacts LinuxSystemFacts::memInfoFacts(const QString& memInfoText) {
@@ -187,6 +215,12 @@ InterfaceList LinuxSystemFacts::networkInterfaces() {
             Ipv4Bytes bytes{};
             std::memcpy(bytes.data(), &in.sin_addr, 4);
             entry.ipv4.append(bytes);
+        } else if (a->ifa_addr->sa_family == AF_INET6) {
+            sockaddr_in6 in6{};
+            std::memcpy(&in6, a->ifa_addr, sizeof in6);
+            QHostAddress address(reinterpret_cast<const quint8*>(&in6.sin6_addr));
+            if (in6.sin6_scope_id != 0) address.setScopeId(entry.name);
+            entry.ipv6.append(address);
         } else if (a->ifa_addr->sa_family == AF_PACKET) {
             sockaddr_ll link{};
             std::memcpy(&link, a->ifa_addr, sizeof link);
@@ -203,13 +237,13 @@ InterfaceList LinuxSystemFacts::networkInterfaces() {
         }
     }
     freeifaddrs(all);
+    for (NetworkInterface& link : list.interfaces) readLinkFacts(link);
     std::stable_sort(list.interfaces.begin(), list.interfaces.end(),
                      [](const NetworkInterface& a, const NetworkInterface& b) { return a.index < b.index; });
     return list;
 }
 
 QString LinuxSystemFacts::defaultRouteOf(const QString& routeText) {
-    constexpr unsigned kRouteUp = 0x1;  // RTF_UP
     QString best;
     qulonglong bestMetric = 0;
     const QStringList lines = routeText.split(QLatin1Char('\n'));
@@ -231,7 +265,101 @@ QString LinuxSystemFacts::defaultRouteOf(const QString& routeText) {
     return best;
 }
 
+void LinuxSystemFacts::readLinkFacts(NetworkInterface& link) const {
+    // Interface names never hold a separator; one that did must not lead out of the folder.
+    if (link.name.isEmpty() || link.name.contains(QLatin1Char('/')) ||
+        link.name.startsWith(QLatin1Char('.')))
+        return;
+    const QString folder = paths_.sysClassNet + QLatin1Char('/') + link.name + QLatin1Char('/');
+    link.operState = readSysValue(folder + QStringLiteral("operstate"));
+    bool ok = false;
+    // Drivers without a speed, and links that are down, give -1 or refuse the read.
+    const int speed = readSysValue(folder + QStringLiteral("speed")).toInt(&ok);
+    if (ok && speed > 0) link.speedMbps = speed;
+}
+
 QString LinuxSystemFacts::defaultRouteInterface() { return defaultRouteOf(readText(paths_.routes)); }
+
+QList<DefaultGateway> LinuxSystemFacts::defaultGatewaysOf(const QString& routeText,
+                                                          const QString& ipv6RouteText) {
+    struct Found {
+        DefaultGateway gateway;
+        qulonglong metric;
+    };
+    std::vector<Found> v4;
+    std::vector<Found> v6;
+    const QStringList lines = routeText.split(QLatin1Char('\n'));
+    // Iface Destination Gateway Flags RefCnt Use Metric Mask ...; the first line names them.
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].simplified().split(QLatin1Char(' '));
+        if (f.size() < 8 || f[1] != QLatin1String("00000000") || f[7] != QLatin1String("00000000"))
+            continue;
+        bool gatewayOk = false, flagsOk = false, metricOk = false;
+        // The gateway is the address's four bytes printed as one number of this machine's order.
+        const quint32 raw = f[2].toUInt(&gatewayOk, 16);
+        const uint flags = f[3].toUInt(&flagsOk, 16);
+        const qulonglong metric = f[6].toULongLong(&metricOk);
+        if (!gatewayOk || !flagsOk || !metricOk || (flags & kRouteUp) == 0 ||
+            (flags & kRouteGateway) == 0 || (flags & kRouteReject) != 0 || raw == 0)
+            continue;
+        quint8 bytes[4];
+        std::memcpy(bytes, &raw, 4);
+        const quint32 hostOrder = (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) |
+                                  (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+        v4.push_back({{QHostAddress(hostOrder), f[0]}, metric});
+    }
+    // dest dest_len src src_len next_hop metric refcnt use flags device, in hexadecimal.
+    const QStringList lines6 = ipv6RouteText.split(QLatin1Char('\n'));
+    for (const QString& line : lines6) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() < 10 || f[0] != QString(32, QLatin1Char('0')) || f[1] != QLatin1String("00") ||
+            f[4].size() != 32 || f[9] == QLatin1String("lo"))
+            continue;
+        bool flagsOk = false, metricOk = false;
+        const uint flags = f[8].toUInt(&flagsOk, 16);
+        const qulonglong metric = f[5].toULongLong(&metricOk, 16);
+        const QByteArray hop = QByteArray::fromHex(f[4].toLatin1());
+        if (!flagsOk || !metricOk || hop.size() != 16 || hop == QByteArray(16, '\0') ||
+            (flags & kRouteUp) == 0 || (flags & kRouteGateway) == 0 || (flags & kRouteReject) != 0)
+            continue;
+        QHostAddress address(reinterpret_cast<const quint8*>(hop.constData()));
+        if (address.isLinkLocal()) address.setScopeId(f[9]);
+        v6.push_back({{address, f[9]}, metric});
+    }
+    const auto byMetric = [](const Found& a, const Found& b) { return a.metric < b.metric; };
+    std::stable_sort(v4.begin(), v4.end(), byMetric);
+    std::stable_sort(v6.begin(), v6.end(), byMetric);
+    QList<DefaultGateway> gateways;
+    for (const Found& f : v4) gateways.append(f.gateway);
+    for (const Found& f : v6) gateways.append(f.gateway);
+    return gateways;
+}
+
+QList<DefaultGateway> LinuxSystemFacts::defaultGateways() {
+    return defaultGatewaysOf(readText(paths_.routes), readText(paths_.ipv6Routes));
+}
+
+std::optional<TimeSyncFacts> LinuxSystemFacts::timeSynchronisation() {
+    const QDBusConnection bus = bus_ ? *bus_ : QDBusConnection::systemBus();
+    if (!bus.isConnected()) return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        timeDateService_, QStringLiteral("/org/freedesktop/timedate1"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    call << QStringLiteral("org.freedesktop.timedate1");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kTimeDateTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+    const QVariant synchronised = properties.value(QStringLiteral("NTPSynchronized"));
+    if (synchronised.typeId() != QMetaType::Bool) return std::nullopt;
+    TimeSyncFacts facts;
+    facts.synchronised = synchronised.toBool();
+    facts.ntpEnabled = properties.value(QStringLiteral("NTP")).toBool();
+    facts.ntpAvailable = properties.value(QStringLiteral("CanNTP")).toBool();
+    return facts;
+}
+
+QString LinuxSystemFacts::timeZone() { return QString::fromUtf8(QTimeZone::systemTimeZoneId()); }
 
 bool LinuxSystemFacts::proxyConfigured() {
     for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})

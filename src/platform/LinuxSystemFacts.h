@@ -2,6 +2,8 @@
 
 #include "SystemFacts.h"
 
+#include <QDBusConnection>
+
 namespace uvv {
 
 // Where LinuxSystemFacts reads its files; tests point these at temporary files.
@@ -13,6 +15,9 @@ struct LinuxSystemFactsPaths {
     QString uptime = QStringLiteral("/proc/uptime");
     QString cpuInfo = QStringLiteral("/proc/cpuinfo");
     QString routes = QStringLiteral("/proc/net/route");
+    QString ipv6Routes = QStringLiteral("/proc/net/ipv6_route");
+    // Each interface's operstate and speed files.
+    QString sysClassNet = QStringLiteral("/sys/class/net");
     QString resolverConfig = QStringLiteral("/etc/resolv.conf");
     // NetworkManager's lease files (*.lease, dhclient or internal format).
     QString networkManagerLeases = QStringLiteral("/var/lib/NetworkManager");
@@ -26,20 +31,26 @@ struct LinuxSystemFactsPaths {
 // text, an absent value or 0.
 class LinuxSystemFacts : public SystemFacts {
 public:
+    // Asks the system bus's time and date service.
     explicit LinuxSystemFacts(LinuxSystemFactsPaths paths = {});
+    // Asks `service` on `bus` for the clock's synchronisation (tests run one of their own).
+    LinuxSystemFacts(LinuxSystemFactsPaths paths, const QDBusConnection& bus, QString service);
 
     QString hostName() override;
     QString computerName() override;
     QString userName() override;
     QString osName() override;
-    QString osBuildId() override;
     QString kernelRelease() override;
+    QString machine() override;
     MemoryFacts memory() override;
     std::optional<std::uint64_t> uptimeMilliseconds() override;
     std::optional<QString> processorName() override;
     int processorCount() override;
     InterfaceList networkInterfaces() override;
     QString defaultRouteInterface() override;
+    QList<DefaultGateway> defaultGateways() override;
+    std::optional<TimeSyncFacts> timeSynchronisation() override;
+    QString timeZone() override;
     bool proxyConfigured() override;
     QString resolverConfigText() override;
     QStringList dhcpNameServers() override;
@@ -54,11 +65,20 @@ public:
     // The interface of the up default route with the lowest metric in a /proc/net/route text, or
     // the empty text.
     static QString defaultRouteOf(const QString& routeText);
+    // The next hops of the up default routes of a /proc/net/route text and a /proc/net/ipv6_route
+    // text (rejecting routes and the loopback left out): IPv4 ones first, each family by metric.
+    static QList<DefaultGateway> defaultGatewaysOf(const QString& routeText,
+                                                   const QString& ipv6RouteText);
 
 private:
     QString osReleaseValue(QLatin1String key);
+    // The operstate and speed of the interface from its /sys/class/net folder.
+    void readLinkFacts(NetworkInterface& link) const;
 
     LinuxSystemFactsPaths paths_;
+    // The bus of the time and date service; none: the system bus.
+    std::optional<QDBusConnection> bus_;
+    QString timeDateService_ = QStringLiteral("org.freedesktop.timedate1");
 };
 
 }  // namespace uvv

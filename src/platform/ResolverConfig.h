@@ -11,4 +11,8 @@ namespace uvv {
 // IPv4 ones, the localhost report lists all.
 QStringList ResolverConfigNameServers(const QString& resolverConfigText);
 
+// The search domains of a resolver configuration text: the domains of its last "search" or
+// "domain" line (the last one wins, as resolv.conf(5) says), in order; empty when it has none.
+QStringList ResolverConfigSearchDomains(const QString& resolverConfigText);
+
 }  // namespace uvv

@@ -3,6 +3,7 @@
 #include "platform/NameResolver.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,28 @@ struct NetworkInterface {
     LinkKind kind = LinkKind::Other;
     QByteArray hardwareAddress;  // link-layer address; empty when the link has none
     QList<Ipv4Bytes> ipv4;       // its IPv4 addresses, in the order the system lists them
+    // Its IPv6 addresses in the order the system lists them; a link-local one carries the
+    // interface as its zone.
+    QList<QHostAddress> ipv6;
+    // The kernel's operational state of the link ("up", "down", "dormant", ...); empty when it
+    // cannot be read.
+    QString operState;
+    // The link's speed in Mb/s, when the driver reports one.
+    std::optional<int> speedMbps;
+};
+
+// A default route's next hop and the interface it leaves by.
+struct DefaultGateway {
+    QHostAddress address;  // a link-local IPv6 one carries the interface as its zone
+    QString interfaceName;
+    bool operator==(const DefaultGateway&) const = default;
+};
+
+// What the time and date service says of the clock's synchronisation.
+struct TimeSyncFacts {
+    bool synchronised = false;  // the clock is synchronised to a time source
+    bool ntpEnabled = false;    // the network time service is enabled
+    bool ntpAvailable = false;  // a network time service is installed
 };
 
 // The machine's interfaces in index order, or the system error number that stopped the listing.
@@ -53,9 +76,9 @@ public:
     virtual QString userName() = 0;
     // Operating system name and version, e.g. "Debian GNU/Linux 12 (bookworm)".
     virtual QString osName() = 0;
-    // The distribution's build identifier, when it names one.
-    virtual QString osBuildId() = 0;
+    // The kernel's release ("6.1.0-18-amd64") and the machine's hardware name ("x86_64").
     virtual QString kernelRelease() = 0;
+    virtual QString machine() = 0;
     virtual MemoryFacts memory() = 0;
     virtual std::optional<std::uint64_t> uptimeMilliseconds() = 0;
     // The processor's model name; the empty text when the processor list names none, nothing
@@ -66,6 +89,14 @@ public:
     virtual InterfaceList networkInterfaces() = 0;
     // The interface the default route leaves by, or the empty text when there is no default route.
     virtual QString defaultRouteInterface() = 0;
+    // The next hops of the default routes: IPv4 ones first, then IPv6, each family in the
+    // kernel's order.
+    virtual QList<DefaultGateway> defaultGateways() = 0;
+    // The clock's synchronisation as the time and date service reports it; nothing when the
+    // service cannot be asked. Blocks up to a few seconds: call it off the UI thread.
+    virtual std::optional<TimeSyncFacts> timeSynchronisation() = 0;
+    // The time zone's name ("Europe/Berlin"); empty when unknown.
+    virtual QString timeZone() = 0;
     // True when a web proxy is configured for the user's session.
     virtual bool proxyConfigured() = 0;
     // Text of the resolver configuration file (static name servers).

@@ -146,8 +146,15 @@ TEST(CloseDuringRun, NetBiosDialogWaitingForAReply) {
     QObject::connect(&silent, &QUdpSocket::readyRead, [&] {
         while (silent.hasPendingDatagrams()) requests << silent.receiveDatagram().data();
     });
+    // The dialog opens without asking; its Query Host button sends the request.
+    const auto openAndQuery = [&] {
+        w.find<QPushButton>(QStringLiteral("NetBiosButton"))->click();
+        QDialog* dialog = w.window().findChild<QDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QPushButton*>(QStringLiteral("QueryHostButton"))->click();
+    };
     ExpectCloseEndsTheRun(
-        w, [&] { w.find<QPushButton>(QStringLiteral("NetBiosButton"))->click(); },
+        w, openAndQuery,
         [&] { return !requests.isEmpty() && w.window().findChild<QDialog*>() != nullptr; });
     EXPECT_EQ(requests.size(), 1);
     EXPECT_TRUE(w.prompts.messages.isEmpty());

@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 #include "shell/ui/CopyMenu.h"
+#include "shell/ui/ResultTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,15 +35,20 @@ TEST(CopyResults, EveryResultTableAndTextBoxHasCopyAndSelectAllInItsContextMenu)
         ASSERT_NE(view, nullptr) << name;
         EXPECT_EQ(view->contextMenuPolicy(), Qt::ActionsContextMenu) << name;
         const QList<QAction*> actions = view->actions();
-        ASSERT_EQ(actions.size(), 2) << name;
+        // Tables also copy their rows as CSV, beside Copy.
+        auto* table = qobject_cast<QTreeWidget*>(view);
+        ASSERT_EQ(actions.size(), table ? 3 : 2) << name;
         EXPECT_EQ(actions[0], viewAction(view, "CopyAction")) << name;
         EXPECT_EQ(actions[0]->text(), QStringLiteral("&Copy")) << name;
         EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QKeySequence::Copy)) << name;
-        EXPECT_EQ(actions[1], viewAction(view, "SelectAllAction")) << name;
-        EXPECT_EQ(actions[1]->text(), QStringLiteral("Select &All")) << name;
-        if (auto* table = qobject_cast<QTreeWidget*>(view)) {
+        if (table) {
+            EXPECT_EQ(actions[1], viewAction(view, "CopyAsCsvAction")) << name;
+            EXPECT_EQ(actions[1]->text().remove(QLatin1Char('&')), QStringLiteral("Copy As CSV"))
+                << name;
             EXPECT_EQ(table->selectionMode(), QAbstractItemView::ExtendedSelection) << name;
         }
+        EXPECT_EQ(actions.last(), viewAction(view, "SelectAllAction")) << name;
+        EXPECT_EQ(actions.last()->text(), QStringLiteral("Select &All")) << name;
     }
     // Input boxes keep their own editing menu.
     EXPECT_EQ(h.find<QWidget>(QStringLiteral("WhoisDomain"))->actions().size(), 0);
@@ -77,6 +83,34 @@ TEST(CopyResults, CopyPutsEverySelectedRowOnItsOwnLineWithTabs) {
     table->clearSelection();
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+TEST(CopyResults, CopyAsCsvPutsTheHeaderAndTheSelectedRowsAsReceived) {
+    WindowHarness h;
+    h.selectTool(7);
+    auto* table = h.find<QTreeWidget>(QStringLiteral("PORTSCANLV"));
+    ASSERT_EQ(table->columnCount(), 3);
+    table->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("21"), QStringLiteral("Closed")}));
+    auto* greeting = new QTreeWidgetItem(QStringList{QStringLiteral("22"), QStringLiteral("Open")});
+    // A greeting shown with its controls visible is copied as it was received.
+    SetCellText(greeting, 2, QStringLiteral("SSH-2.0, \"ü\"\x1b[0m\r\nnext"));
+    EXPECT_NE(greeting->text(2), CellText(greeting, 2));
+    table->addTopLevelItem(greeting);
+    table->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("25"), QStringLiteral("Open"), QStringLiteral("mail")}));
+    table->topLevelItem(2)->setSelected(true);
+    table->topLevelItem(1)->setSelected(true);
+
+    QApplication::clipboard()->setText(QStringLiteral("unchanged"));
+    viewAction(table, "CopyAsCsvAction")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("Port,Status,Response\r\n22,Open,\"SSH-2.0, \"\"ü\"\"\x1b[0m\r\nnext\"\r\n"
+                             "25,Open,mail\r\n"));
+
+    // Nothing selected: the clipboard keeps what it had.
+    table->clearSelection();
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    viewAction(table, "CopyAsCsvAction")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -365,6 +366,39 @@ TEST(AboutBoxForm, ShowsTitleVersionAndHomePage) {
     EXPECT_TRUE(home->text().contains(kHomePage));
     EXPECT_FALSE(home->openExternalLinks());
     EXPECT_FALSE(box.findChild<QLabel*>(QStringLiteral("ProductPicture"))->pixmap().isNull());
+}
+
+TEST(AboutBoxForm, TheGuideAndLicenceLinksOpenTheirFilesThroughTheDocumentOpener) {
+    test::RecordingDocumentOpener opener;
+    AboutBox box(&opener);
+    box.show();
+    const struct {
+        const char* label;
+        QString caption;
+        QString fileEnd;
+        QString holds;
+    } links[] = {
+        {"GuideLabel", QStringLiteral("User Guide"), QStringLiteral("/guide/index.html"),
+         QStringLiteral("<h2 id=\"localhost\">")},
+        {"LicenceLabel", QStringLiteral("Licence (MIT)"), QStringLiteral("LICENSE"),
+         QStringLiteral("Permission is hereby granted, free of charge")},
+    };
+    for (const auto& link : links) {
+        auto* label = box.findChild<QLabel*>(QString::fromLatin1(link.label));
+        ASSERT_NE(label, nullptr) << link.label;
+        EXPECT_TRUE(label->isVisible()) << link.label;
+        EXPECT_TRUE(label->text().contains(QStringLiteral(">") + link.caption + QStringLiteral("</a>")))
+            << label->text().toStdString();
+        EXPECT_FALSE(label->openExternalLinks());
+        opener.opened.clear();
+        emit label->linkActivated(QStringLiteral("ignored"));
+        ASSERT_EQ(opener.opened.size(), 1) << link.label;
+        const QString path = opener.opened.constFirst();
+        EXPECT_TRUE(path.endsWith(link.fileEnd)) << path.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(link.holds)) << path.toStdString();
+    }
 }
 
 TEST(AboutBoxForm, TheLinkGoesThroughTheDocumentOpenerAndOkCloses) {

@@ -56,6 +56,9 @@ TEST(Help, TheGuideIsLookedForBesideTheInstalledProgramFirst) {
     const QStringList candidates = HelpFileCandidates(QStringLiteral("/opt/uv/bin"));
     ASSERT_GE(candidates.size(), 2);
     EXPECT_EQ(candidates[0], QStringLiteral("/opt/uv/share/dod-uvazeza-vuvor/guide/index.html"));
+    const QStringList licences = LicenceFileCandidates(QStringLiteral("/opt/uv/bin"));
+    ASSERT_GE(licences.size(), 2);
+    EXPECT_EQ(licences[0], QStringLiteral("/opt/uv/share/doc/dod-uvazeza-vuvor/copyright"));
 
     QTemporaryDir dir;
     const QString present = dir.filePath(QStringLiteral("index.html"));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace uvv {
@@ -186,17 +187,95 @@ TEST(HostListDialogTest, EveryWayOfClosingReplacesTheMainWindowLists) {
                   (QStringList{u"new.example"_qs, u"h1"_qs, u"h2"_qs})) << int(way);
         EXPECT_EQ(f.main[0]->currentText(), u"new.example"_qs) << int(way);
         EXPECT_EQ(f.main[2]->count(), 0) << int(way);
-        EXPECT_EQ(f.main[2]->currentText(), QString()) << int(way);
+        // The typed text was no entry of the list: emptying the list leaves it.
+        EXPECT_EQ(f.main[2]->currentText(), u"typed text"_qs) << int(way);
     }
 }
 
-TEST(HostListDialogTest, ClosingWithoutChangesSelectsEachFirstEntry) {
+TEST(HostListDialogTest, ClosingWithoutChangesKeepsWhatEachBoxShows) {
     Fixture f({QStringList{u"h1"_qs, u"h2"_qs}, QStringList{u"ns"_qs}, {}, {}, {}});
+    // The host box shows a chosen entry, the whois box an empty text; the others keep their
+    // typed text.
+    f.main[0]->setCurrentIndex(1);
+    f.main[2]->setEditText(QString());
     f.dialog->close();
-    EXPECT_EQ(f.main[0]->currentText(), u"h1"_qs);
+    EXPECT_EQ(f.main[0]->currentText(), u"h2"_qs);
+    EXPECT_EQ(f.main[0]->currentIndex(), 1);
     EXPECT_EQ(entries(f.main[0].get()), (QStringList{u"h1"_qs, u"h2"_qs}));
-    EXPECT_EQ(f.main[1]->currentText(), u"ns"_qs);
-    EXPECT_EQ(f.main[3]->currentText(), QString()) << "an empty list leaves an empty text";
+    EXPECT_EQ(f.main[1]->currentText(), u"typed text"_qs);
+    EXPECT_EQ(f.main[2]->currentText(), QString());
+    EXPECT_EQ(f.main[3]->currentText(), u"typed text"_qs);
+}
+
+// Clicks a row 0 button that asks, answering `yes`.
+std::function<void(Fixture&)> confirmed(const char* button, bool yes) {
+    return [button, yes](Fixture& f) {
+        f.prompts.answers = {yes};
+        f.click(button, 0);
+    };
+}
+
+// Adds "new.example" to row 0.
+void addNewExample(Fixture& f) {
+    f.prompts.inputAnswers = {u"new.example"_qs};
+    f.click("AddHost", 0);
+}
+
+TEST(HostListDialogTest, ABoxChangesOnlyWhenItsEntryIsPickedAddedOrDeleted) {
+    struct Case {
+        const char* name;
+        QString shown;                              // the main window box's text before
+        std::function<void(Fixture&)> act;          // what the user does in the dialog
+        QString after;                              // the box's text after the dialog
+    };
+    const QStringList hosts{u"h1"_qs, u"h2"_qs, u"h3"_qs};
+    const std::vector<Case> cases = {
+        {"typed, another entry deleted", u"dual.example"_qs,
+         confirmed("DeleteHost", true),
+         u"dual.example"_qs},
+        {"typed, list emptied", u"dual.example"_qs,
+         confirmed("ClearAllHosts", true),
+         u"dual.example"_qs},
+        {"an entry shown, another deleted", u"h2"_qs,
+         confirmed("DeleteHost", true),  // the list's selection, h1
+         u"h2"_qs},
+        {"the entry shown deleted", u"h1"_qs,
+         confirmed("DeleteHost", true),
+         u"h2"_qs},
+        {"the entry shown deleted with the rest", u"h1"_qs,
+         confirmed("ClearAllHosts", true),
+         QString()},
+        {"an entry picked", u"dual.example"_qs,
+         [](Fixture& f) {
+             f.list(0)->setCurrentIndex(2);
+             emit f.list(0)->activated(2);
+         },
+         u"h3"_qs},
+        {"an entry added", u"dual.example"_qs, addNewExample, u"new.example"_qs},
+        {"an entry added and then deleted", u"dual.example"_qs,
+         [](Fixture& f) {
+             addNewExample(f);
+             confirmed("DeleteHost", true)(f);
+         },
+         u"dual.example"_qs},
+        {"a refused delete", u"h1"_qs,
+         confirmed("DeleteHost", false),
+         u"h1"_qs},
+    };
+    for (const Case& c : cases) {
+        Fixture f({hosts, QStringList{u"ns"_qs}});
+        f.dialog->close();  // the fixture's dialog is not the one under test
+        f.main[0]->setEditText(c.shown);
+        f.main[1]->setEditText(u"ns2.example"_qs);
+        std::array<QComboBox*, 5> boxes{};
+        for (int i = 0; i < 5; ++i) boxes[i] = f.main[i].get();
+        f.dialog = std::make_unique<HostListDialog>(f.prompts, boxes);
+        f.dialog->show();
+        c.act(f);
+        QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+        EXPECT_EQ(f.main[0]->currentText(), c.after) << c.name;
+        EXPECT_EQ(f.main[1]->currentText(), u"ns2.example"_qs) << c.name;
+    }
 }
 
 TEST(HostListDialogTest, HostileAnswersAreKeptAsTyped) {

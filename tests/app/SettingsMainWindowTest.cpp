@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,28 @@ TEST(SettingsMainWindowTest, HostListDialogReplacesTheListsThatAreThenStored) {
     }
     test::WindowHarness again(file);
     EXPECT_TRUE(entries(again.find<QComboBox>(u"HostNameBox"_qs)).contains(u"new.example"_qs));
+}
+
+TEST(SettingsMainWindowTest, TheHostListDialogLeavesTypedTextInEveryBox) {
+    QTemporaryDir dir;
+    test::WindowHarness h(dir.filePath(u"s.ini"_qs));
+    auto* host = h.find<QComboBox>(u"HostNameBox"_qs);
+    auto* whois = h.find<QComboBox>(u"WhoisServer"_qs);
+    ASSERT_TRUE(host->isEditable());
+    ASSERT_TRUE(whois->isEditable());
+    host->setEditText(u"dual.example"_qs);
+    whois->setEditText(u"whois.typed.example"_qs);
+    const QStringList whoisEntries = entries(whois);
+    h.onModal = [](QDialog& dialog) {
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.result();
+    };
+    h.clickAndSettle(h.find<QAbstractButton>(u"ManageHostsButton"_qs));
+    ASSERT_EQ(h.modalTitles, QStringList{u"DOD Uvazeza Vuvor - Host List Maintenance"_qs});
+    EXPECT_EQ(host->currentText(), u"dual.example"_qs);
+    EXPECT_EQ(whois->currentText(), u"whois.typed.example"_qs);
+    EXPECT_EQ(entries(whois), whoisEntries);
 }
 
 TEST(SettingsMainWindowTest, UnwritableStoreIsReportedOnceAndTheOldFileKept) {

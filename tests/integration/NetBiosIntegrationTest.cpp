@@ -213,10 +213,11 @@ TEST_F(NetBiosIntegrationTest, TheDialogShowsWhatNmblookupPrintsAndIgnoresAnothe
     std::string failure;
     w->onModal = [&](QDialog& dialog) {
         auto& form = static_cast<NetBiosForm&>(dialog);
-        // The dialog's first query, to the local host, ends first.
-        QCoro::waitFor(form.operations().settled());
-        QObject::connect(form.form().NetBiosText, &QPlainTextEdit::textChanged,
-                         [&] { shown << form.form().NetBiosText->toPlainText(); });
+        // The tables shown; the line saying the dialog waits for a reply is not one.
+        QObject::connect(form.form().NetBiosText, &QPlainTextEdit::textChanged, [&] {
+            const QString text = form.form().NetBiosText->toPlainText();
+            if (!text.startsWith(QStringLiteral("Waiting For A Reply From "))) shown << text;
+        });
         form.form().NetBiosHost->setText(QString::fromLatin1(kSamba));
         QCoro::waitFor(form.QueryHostButton_Click());
         // nmbd can be slow to answer while it is busy with its own registrations.
@@ -260,7 +261,8 @@ TEST_F(NetBiosIntegrationTest, AHostWithoutANameServiceGivesTheSocketErrorOnce) 
     std::string failure;
     w->onModal = [&](QDialog& dialog) {
         auto& form = static_cast<NetBiosForm&>(dialog);
-        // The load's query went to the local host, which has no name service in this namespace.
+        // The local host, filled in when the dialog opens, has no name service in this namespace.
+        form.form().QueryHostButton->click();
         if (!QTest::qWaitFor([&] { return !w->prompts.messages.isEmpty(); }, 10000)) failure = "no refusal";
         QTest::qWait(300);
         form.form().OKButton->click();

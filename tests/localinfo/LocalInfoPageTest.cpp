@@ -56,10 +56,12 @@ TEST_F(LocalInfoPageTest, SelectingThePageBuildsTheReportFromAnEmptyTableEachTim
     EXPECT_EQ(valueOf(QStringLiteral("Resolved Hostname")), QStringLiteral("ws1"));
     EXPECT_EQ(valueOf(QStringLiteral("NIC #0 IP Address")), QStringLiteral("198.18.0.10"));
     EXPECT_EQ(valueOf(QStringLiteral("NIC #0 MAC Address")), QStringLiteral("52-54-00-AB-CD-EF"));
-    EXPECT_EQ(valueOf(QStringLiteral("NIC #1 IP Address")), QStringLiteral("198.18.1.10"));
-    EXPECT_EQ(valueOf(QStringLiteral("NIC #1 MAC Address")), QString());
+    EXPECT_EQ(valueOf(QStringLiteral("NIC #0 Interface")), QStringLiteral("eth0"));
+    // Both addresses of the one adapter are listed under it.
+    EXPECT_EQ(items().count(QStringLiteral("NIC #0 IP Address")), 2);
+    EXPECT_FALSE(items().contains(QStringLiteral("NIC #1 IP Address")));
     EXPECT_EQ(valueOf(QStringLiteral("DNS Server #1")), QStringLiteral("198.18.0.53"));
-    EXPECT_EQ(valueOf(QStringLiteral("Windows Up Time")), QStringLiteral("1 Days, 12 Hours, 0 Minutes, 0 Seconds"));
+    EXPECT_EQ(valueOf(QStringLiteral("Up Time")), QStringLiteral("1 Days, 12 Hours, 0 Minutes, 0 Seconds"));
     EXPECT_EQ(w.window().statusText(), QStringLiteral("Localhost Information Loaded"));
     EXPECT_FALSE(w.window().state().Busy);
     EXPECT_TRUE(w.prompts.messages.isEmpty());

@@ -38,8 +38,8 @@ protected:
         resolver.addName(Ipv4Bytes{198, 18, 0, 10}, QStringLiteral("ws1.example.test"));
         facts.computer = QStringLiteral("ws1");
         facts.user = QStringLiteral("ann");
-        facts.buildId.clear();
         facts.kernel = QStringLiteral("6.1.0-18-amd64");
+        facts.machineName = QStringLiteral("x86_64");
         facts.uptime = 129600000;  // a day and a half
         facts.processor = QStringLiteral("Intel(R) Xeon(R) CPU @ 2.20GHz");
         facts.processors = 2;
@@ -48,9 +48,23 @@ protected:
             link(1, "lo", {{127, 0, 0, 1}}, QByteArray(6, '\0'), LinkKind::Other, true),
             link(2, "eth0", {{198, 18, 0, 10}}, QByteArray::fromHex("525400abcdef")),
         };
+        facts.interfaces.interfaces[0].ipv6 = {QHostAddress(QStringLiteral("::1"))};
+        NetworkInterface& eth0 = facts.interfaces.interfaces[1];
+        eth0.operState = QStringLiteral("up");
+        eth0.speedMbps = 1000;
+        QHostAddress linkLocal(QStringLiteral("fe80::5054:ff:feab:cdef"));
+        linkLocal.setScopeId(QStringLiteral("eth0"));
+        eth0.ipv6 = {QHostAddress(QStringLiteral("fd00:18::10")), linkLocal};
         facts.defaultRoute = QStringLiteral("eth0");
-        facts.resolverConfig = QStringLiteral("nameserver 198.18.0.53\n");
+        QHostAddress router6(QStringLiteral("fe80::1"));
+        router6.setScopeId(QStringLiteral("eth0"));
+        facts.gateways = {{QHostAddress(QStringLiteral("198.18.0.1")), QStringLiteral("eth0")},
+                          {router6, QStringLiteral("eth0")}};
+        facts.resolverConfig = QStringLiteral("search lab.example.test example.test\nnameserver 198.18.0.53\n"
+                                              "nameserver fd00:18::53\n");
         facts.dhcp = {QStringLiteral("198.18.0.54")};
+        facts.timeSync = TimeSyncFacts{true, true, true};
+        facts.zone = QStringLiteral("Asia/Kolkata");
     }
     Rows build() {
         Rows rows;
@@ -75,24 +89,30 @@ TEST_F(LocalInfoTest, TheReportHasEveryRowInOrderWithTheFactsGiven) {
         {"--- Network Information", sp},
         {"Local Hostname", "ws1"},
         {"Resolved Hostname", "ws1.example.test"},
-        {"NIC #0 IP Address", "198.18.0.10"},
+        {"NIC #0 Interface", "eth0"},
+        {"NIC #0 Link State", "Up"},
+        {"NIC #0 Link Speed", "1000 Mb/s"},
         {"NIC #0 MAC Address", "52-54-00-AB-CD-EF"},
+        {"NIC #0 IP Address", "198.18.0.10"},
+        {"NIC #0 IPv6 Address", "fd00:18::10 (Unique Local)"},
+        {"NIC #0 IPv6 Address", "fe80::5054:ff:feab:cdef%eth0 (Link Local)"},
+        {"Default Gateway", "198.18.0.1 (eth0)"},
+        {"Default Gateway", "fe80::1%eth0 (eth0)"},
         {"Connection Status", "Online"},
         {"Connection Type", "You have a network connection configured.\r\nThe local system connects to the Internet via a LAN."},
         {"DNS Server #1", "198.18.0.53"},
-        {"DNS Server #2", "198.18.0.54"},
+        {"DNS Server #2", "fd00:18::53"},
+        {"DNS Server #3", "198.18.0.54"},
+        {"DNS Search Domains", "lab.example.test example.test"},
         {"Network User Name", "ann"},
         {"Workstation ID", "ws1"},
-        {"PDC Server Name", ""},
-        {"PDC Server Time", ""},
-        {"Winsock Version", "1.1"},
         {sp, sp},
-        {"--- Windows Information", sp},
-        {"Windows Version", "Debian GNU/Linux 12 (bookworm)"},
-        {"Windows Build Number", "6.1.0"},
-        {"Windows Directory", "/"},
-        {"Windows Service Pack", "None Found"},
-        {"Windows Up Time", "1 Days, 12 Hours, 0 Minutes, 0 Seconds"},
+        {"--- Operating System", sp},
+        {"Operating System", "Debian GNU/Linux 12 (bookworm)"},
+        {"Kernel", "6.1.0-18-amd64 x86_64"},
+        {"Up Time", "1 Days, 12 Hours, 0 Minutes, 0 Seconds"},
+        {"Time Synchronised", "Yes (NTP Service Enabled)"},
+        {"Time Zone", "Asia/Kolkata (UTC+05:30)"},
         {sp, sp},
         {"--- System Information", sp},
         {"Processor Type", "Intel(R) Xeon(R) CPU @ 2.20GHz"},
@@ -109,38 +129,46 @@ TEST_F(LocalInfoTest, TheReportHasEveryRowInOrderWithTheFactsGiven) {
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
     EXPECT_EQ(shell.endActivities, 1);
     const QStringList statuses = {
-        "Retrieving Local Hostname", "Retrieving Resolved Hostname", "Retrieving Local IP Address",
-        "Retrieving MAC Address", "Retrieving Connection Status", "Retrieving Connection Type",
-        "Retrieving DNS Server #1", "Retrieving DNS Server #2", "Retrieving Network User Name",
-        "Retrieving Workstation ID", "Retrieving PDC Server Name", "Retrieving PDC Server Time",
-        "Retrieving Winsock Version", "Retrieving Windows Version", "Retrieving Windows Build Number",
-        "Retrieving Windows Directory", "Retrieving Windows Service Pack", "Retrieving Windows Up Time",
+        "Retrieving Local Hostname", "Retrieving Resolved Hostname", "Retrieving Network Interfaces",
+        "Retrieving Default Gateway", "Retrieving Connection Status", "Retrieving Connection Type",
+        "Retrieving DNS Server #1", "Retrieving DNS Server #2", "Retrieving DNS Server #3",
+        "Retrieving DNS Search Domains", "Retrieving Network User Name", "Retrieving Workstation ID",
+        "Retrieving Operating System", "Retrieving Kernel", "Retrieving Up Time",
+        "Retrieving Time Synchronisation", "Retrieving Time Zone",
         "Retrieving Processor Type", "Retrieving Number of Processors", "Retrieving Total Physical Memory",
         "Retrieving Free Physical Memory", "Retrieving Total Virtual Memory", "Retrieving Free Virtual Memory",
         "Localhost Information Loaded"};
     EXPECT_EQ(shell.statusTexts, statuses);
 }
 
-TEST_F(LocalInfoTest, AddressesAndMacAddressesArePairedByPosition) {
+TEST_F(LocalInfoTest, EachInterfaceIsListedWithItsLinkAndAllItsAddresses) {
     const QByteArray mac = QByteArray::fromHex("000a0f102030");
+    NetworkInterface down = link(3, "eth1", {}, QByteArray::fromHex("020000000001"));
+    down.running = false;
+    down.operState = QStringLiteral("down");
+    NetworkInterface tun = link(4, "tun0", {{10, 8, 0, 1}}, {});
+    tun.operState = QStringLiteral("unknown");
+    tun.ipv6 = {QHostAddress(QStringLiteral("2001:db8:8::1"))};
     struct Case {
         const char* what;
         std::vector<NetworkInterface> interfaces;
         Rows expected;
     };
     const Case cases[] = {
-        {"two addresses, one adapter",
+        {"two addresses on one adapter stay with it",
          {link(2, "eth0", {{198, 18, 0, 10}, {198, 18, 1, 10}}, mac)},
-         {{"NIC #0 IP Address", "198.18.0.10"}, {"NIC #0 MAC Address", "00-0A-0F-10-20-30"},
-          {"NIC #1 IP Address", "198.18.1.10"}, {"NIC #1 MAC Address", ""}}},
-        {"three addresses, one adapter: the third has no MAC row",
-         {link(2, "eth0", {{198, 18, 0, 10}, {198, 18, 1, 10}}, mac), link(3, "tun0", {{10, 8, 0, 1}}, {})},
-         {{"NIC #0 IP Address", "198.18.0.10"}, {"NIC #0 MAC Address", "00-0A-0F-10-20-30"},
-          {"NIC #1 IP Address", "198.18.1.10"}, {"NIC #1 MAC Address", ""}, {"NIC #2 IP Address", "10.8.0.1"}}},
-        {"an adapter without an address", {link(2, "eth0", {}, mac)},
-         {{"NIC #0 IP Address", ""}, {"NIC #0 MAC Address", "00-0A-0F-10-20-30"}}},
+         {{"NIC #0 Interface", "eth0"}, {"NIC #0 Link State", "Up"}, {"NIC #0 Link Speed", "Unknown"},
+          {"NIC #0 MAC Address", "00-0A-0F-10-20-30"}, {"NIC #0 IP Address", "198.18.0.10"},
+          {"NIC #0 IP Address", "198.18.1.10"}}},
+        {"a down adapter without addresses, and a tunnel without a hardware address",
+         {link(1, "lo", {{127, 0, 0, 1}}, {}, LinkKind::Other, true), down, tun},
+         {{"NIC #0 Interface", "eth1"}, {"NIC #0 Link State", "Down"}, {"NIC #0 Link Speed", "Unknown"},
+          {"NIC #0 MAC Address", "02-00-00-00-00-01"},
+          {"NIC #1 Interface", "tun0"}, {"NIC #1 Link State", "Unknown"}, {"NIC #1 Link Speed", "Unknown"},
+          {"NIC #1 IP Address", "10.8.0.1"}, {"NIC #1 IPv6 Address", "2001:db8:8::1 (Global)"}}},
         {"loopback alone", {link(1, "lo", {{127, 0, 0, 1}}, QByteArray(6, '\0'), LinkKind::Other, true)},
          {{"NIC #0 IP Address", ""}}},
+        {"no interface at all", {}, {{"NIC #0 IP Address", ""}}},
     };
     for (const Case& c : cases) {
         facts.interfaces.interfaces = c.interfaces;
@@ -155,7 +183,9 @@ TEST_F(LocalInfoTest, AddressesAndMacAddressesArePairedByPosition) {
 TEST_F(LocalInfoTest, InterfacesThatCannotBeListedAreToldAndLeaveOneEmptyAddress) {
     facts.interfaces.error = EMFILE;
     const int startsBefore = SocketsStartCount();
-    EXPECT_EQ(QCoro::waitFor(LocalAddressList(shell)), QStringList{QString()});
+    Rows rows;
+    QCoro::waitFor(AppendInterfaceRows(shell, [&](const QString& item, const QString& value) { rows.append({item, value}); }));
+    EXPECT_EQ(rows, (Rows{{"NIC #0 IP Address", ""}}));
     EXPECT_EQ(SocketsStartCount(), startsBefore);
     const QList<test::ShownMessage> told = {
         {QStringLiteral("Windows Sockets error  10024"), MessageIcon::None, QStringLiteral("DOD Uvazeza Vuvor")}};
@@ -167,26 +197,33 @@ TEST_F(LocalInfoTest, UnknownFactsGiveTheirEmptyOrNamedValues) {
     facts.computer.clear();
     facts.user.clear();
     facts.os.clear();
-    facts.kernel = QStringLiteral("weird");
-    facts.buildId = QStringLiteral("rolling");
+    facts.kernel.clear();
+    facts.machineName.clear();
     facts.uptime.reset();
     facts.processor = QString();
     facts.processors = 0;
     facts.memoryFacts = {std::nullopt, 1024, std::nullopt, 0};
     facts.defaultRoute.clear();
+    facts.gateways.clear();
+    facts.resolverConfig = QStringLiteral("nameserver 198.18.0.53\n");
+    facts.timeSync.reset();
+    facts.zone.clear();
     const Rows rows = build();
     EXPECT_EQ(valueOf(rows, "Local Hostname"), QString());
     // No host name means no local address: the reverse lookup tells why.
     EXPECT_EQ(valueOf(rows, "Resolved Hostname"), QString());
     EXPECT_EQ(shell.prompts.texts(), QStringList{"String Passed Is An Invalid IP."});
+    EXPECT_EQ(valueOf(rows, "Default Gateway"), QStringLiteral("None"));
     EXPECT_EQ(valueOf(rows, "Connection Status"), QStringLiteral("Offline"));
     EXPECT_EQ(valueOf(rows, "Connection Type"), QStringLiteral("Not connected to the internet now."));
+    EXPECT_EQ(valueOf(rows, "DNS Search Domains"), QStringLiteral("None"));
     EXPECT_EQ(valueOf(rows, "Network User Name"), QString());
     EXPECT_EQ(valueOf(rows, "Workstation ID"), QStringLiteral("?"));
-    EXPECT_EQ(valueOf(rows, "Windows Version"), QStringLiteral("Unknown"));
-    EXPECT_EQ(valueOf(rows, "Windows Build Number"), QString());
-    EXPECT_EQ(valueOf(rows, "Windows Service Pack"), QStringLiteral("rolling"));
-    EXPECT_EQ(valueOf(rows, "Windows Up Time"), QString());
+    EXPECT_EQ(valueOf(rows, "Operating System"), QStringLiteral("Unknown"));
+    EXPECT_EQ(valueOf(rows, "Kernel"), QStringLiteral("Unknown"));
+    EXPECT_EQ(valueOf(rows, "Up Time"), QString());
+    EXPECT_EQ(valueOf(rows, "Time Synchronised"), QStringLiteral("Unknown"));
+    EXPECT_EQ(valueOf(rows, "Time Zone"), QStringLiteral("Unknown"));
     EXPECT_EQ(valueOf(rows, "Processor Type"), QStringLiteral("Unknown"));
     EXPECT_EQ(valueOf(rows, "Number of Processors"), QString());
     EXPECT_EQ(valueOf(rows, "Total Physical Memory"), QString());
@@ -194,6 +231,12 @@ TEST_F(LocalInfoTest, UnknownFactsGiveTheirEmptyOrNamedValues) {
     EXPECT_EQ(valueOf(rows, "Total Virtual Memory"), QString());
     EXPECT_EQ(valueOf(rows, "Free Virtual Memory"), QStringLiteral("1K"));
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Localhost Information Loaded"));
+    // No Windows rows are left.
+    for (const auto& row : rows) {
+        EXPECT_FALSE(row.first.contains(QStringLiteral("Windows"))) << row.first.toStdString();
+        EXPECT_FALSE(row.first.contains(QStringLiteral("PDC"))) << row.first.toStdString();
+        EXPECT_FALSE(row.first.contains(QStringLiteral("Winsock"))) << row.first.toStdString();
+    }
 }
 
 TEST_F(LocalInfoTest, MissingProcFilesLeaveTheirRowsEmpty) {
@@ -201,17 +244,25 @@ TEST_F(LocalInfoTest, MissingProcFilesLeaveTheirRowsEmpty) {
     ASSERT_TRUE(dir.isValid());
     LinuxSystemFactsPaths paths;
     for (QString* path : {&paths.osRelease, &paths.osReleaseFallback, &paths.memInfo, &paths.uptime, &paths.cpuInfo,
-                          &paths.routes, &paths.resolverConfig, &paths.networkManagerLeases,
-                          &paths.dhclientLeases, &paths.networkdLeases})
+                          &paths.routes, &paths.ipv6Routes, &paths.sysClassNet, &paths.resolverConfig,
+                          &paths.networkManagerLeases, &paths.dhclientLeases, &paths.networkdLeases})
         *path = dir.filePath(QStringLiteral("missing"));
     LinuxSystemFacts missing(paths);
     shell.platform().facts = &missing;
     const Rows rows = build();
-    for (const char* item : {"Windows Up Time", "Processor Type", "Total Physical Memory", "Free Physical Memory",
+    for (const char* item : {"Up Time", "Processor Type", "Total Physical Memory", "Free Physical Memory",
                              "Total Virtual Memory", "Free Virtual Memory"})
         EXPECT_EQ(valueOf(rows, QString::fromLatin1(item)), QString()) << item;
     EXPECT_EQ(valueOf(rows, "Connection Status"), QStringLiteral("Offline"));
-    EXPECT_EQ(valueOf(rows, "Windows Version"), QStringLiteral("Unknown"));
+    EXPECT_EQ(valueOf(rows, "Default Gateway"), QStringLiteral("None"));
+    EXPECT_EQ(valueOf(rows, "DNS Search Domains"), QStringLiteral("None"));
+    EXPECT_EQ(valueOf(rows, "Operating System"), QStringLiteral("Unknown"));
+    // Without /sys the links' states come from the interface flags, their speeds are unknown.
+    for (const auto& row : rows) {
+        if (row.first.endsWith(QStringLiteral("Link Speed"))) {
+            EXPECT_EQ(row.second, QStringLiteral("Unknown"));
+        }
+    }
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Localhost Information Loaded"));
 }
 
@@ -227,11 +278,10 @@ TEST_F(LocalInfoTest, OnTheRealMachineEveryRowIsThere) {
     QStringList items;
     for (const auto& row : rows) items << row.first;
     qsizetype at = 0;
-    for (const char* item : {"--- Network Information", "Local Hostname", "Resolved Hostname", "NIC #0 IP Address",
-                             "Connection Status", "Connection Type", "DNS Server #1", "Network User Name",
-                             "Workstation ID", "PDC Server Name", "PDC Server Time", "Winsock Version",
-                             "--- Windows Information", "Windows Version", "Windows Build Number",
-                             "Windows Directory", "Windows Service Pack", "Windows Up Time",
+    for (const char* item : {"--- Network Information", "Local Hostname", "Resolved Hostname", "Default Gateway",
+                             "Connection Status", "Connection Type", "DNS Server #1", "DNS Search Domains",
+                             "Network User Name", "Workstation ID", "--- Operating System", "Operating System",
+                             "Kernel", "Up Time", "Time Synchronised", "Time Zone",
                              "--- System Information", "Processor Type", "Number of Processors",
                              "Total Physical Memory", "Free Physical Memory", "Total Virtual Memory",
                              "Free Virtual Memory"}) {
@@ -243,7 +293,10 @@ TEST_F(LocalInfoTest, OnTheRealMachineEveryRowIsThere) {
     EXPECT_EQ(valueOf(rows, "Resolved Hostname"), QStringLiteral("localhost"));
     EXPECT_GT(valueOf(rows, "Number of Processors").toInt(), 0);
     EXPECT_TRUE(valueOf(rows, "Total Physical Memory").endsWith(u'K'));
-    EXPECT_TRUE(valueOf(rows, "Windows Up Time").endsWith(QStringLiteral(" Seconds")));
+    EXPECT_TRUE(valueOf(rows, "Up Time").endsWith(QStringLiteral(" Seconds")));
+    EXPECT_TRUE(valueOf(rows, "Kernel").startsWith(real.kernelRelease() + u' '));
+    // This machine has no system bus: the time and date service cannot be asked.
+    EXPECT_EQ(valueOf(rows, "Time Synchronised"), QStringLiteral("Unknown"));
     EXPECT_TRUE(shell.prompts.messages.isEmpty()) << shell.prompts.texts().join(u'|').toStdString();
 }
 
@@ -283,19 +336,64 @@ TEST(MemoryText, WritesKilobytesWithTheLocalesGrouping) {
     for (const auto& c : cases) EXPECT_EQ(MemoryText(c.bytes, c.locale), QString::fromLatin1(c.expected)) << c.bytes;
 }
 
-TEST(KernelVersionText, TakesMajorMinorAndPatchOfTheRelease) {
-    struct Case {
-        const char* release;
-        const char* expected;
+TEST(LocalInfoTexts, LinkStatesSpeedsAndAddressKinds) {
+    NetworkInterface l;
+    const struct {
+        const char* state;
+        bool running;
+        const char* text;
+    } states[] = {
+        {"up", true, "Up"},           {"down", false, "Down"},           {"dormant", true, "Dormant"},
+        {"lowerlayerdown", false, "Lower Layer Down"}, {"notpresent", false, "Not Present"},
+        {"testing", true, "Testing"}, {"unknown", true, "Unknown"},      {"odd", true, "Unknown"},
+        {"", true, "Up"},             {"", false, "Down"},
     };
-    const Case cases[] = {
-        {"6.1.0-18-amd64", "6.1.0"}, {"5.15.153.1-microsoft-standard-WSL2", "5.15.153"},
-        {"4.19", "4.19.0"},          {"7", "7.0.0"},
-        {"", ""},                    {"linux-6.1", ""},
-        {"06.01.07", "6.1.7"},
+    for (const auto& c : states) {
+        l.operState = QString::fromLatin1(c.state);
+        l.running = c.running;
+        EXPECT_EQ(LinkStateText(l), QString::fromLatin1(c.text)) << c.state;
+    }
+    EXPECT_EQ(LinkSpeedText(10000), QStringLiteral("10000 Mb/s"));
+    EXPECT_EQ(LinkSpeedText(std::nullopt), QStringLiteral("Unknown"));
+    EXPECT_EQ(LinkSpeedText(-1), QStringLiteral("Unknown"));
+
+    QHostAddress scoped(QStringLiteral("fe80::1"));
+    scoped.setScopeId(QStringLiteral("wlan0"));
+    const struct {
+        QHostAddress address;
+        const char* text;
+    } addresses[] = {
+        {QHostAddress(QStringLiteral("2001:db8:0:0:1:0:0:1")), "2001:db8::1:0:0:1 (Global)"},
+        {QHostAddress(QStringLiteral("fd12:3456::1")), "fd12:3456::1 (Unique Local)"},
+        {QHostAddress(QStringLiteral("fc00::1")), "fc00::1 (Unique Local)"},
+        {scoped, "fe80::1%wlan0 (Link Local)"},
+        {QHostAddress(QStringLiteral("fec0::1")), "fec0::1 (Site Local)"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(KernelVersionText(QString::fromLatin1(c.release)), QString::fromLatin1(c.expected)) << c.release;
+    for (const auto& c : addresses) EXPECT_EQ(Ipv6AddressText(c.address), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_EQ(GatewayText({scoped, QStringLiteral("wlan0")}), QStringLiteral("fe80::1%wlan0 (wlan0)"));
+}
+
+TEST(LocalInfoTexts, TimeSynchronisationZoneAndKernel) {
+    EXPECT_EQ(TimeSyncText(std::nullopt), QStringLiteral("Unknown"));
+    EXPECT_EQ(TimeSyncText(TimeSyncFacts{true, true, true}), QStringLiteral("Yes (NTP Service Enabled)"));
+    EXPECT_EQ(TimeSyncText(TimeSyncFacts{false, false, true}), QStringLiteral("No (NTP Service Disabled)"));
+    EXPECT_EQ(TimeSyncText(TimeSyncFacts{false, false, false}), QStringLiteral("No (No NTP Service)"));
+    EXPECT_EQ(TimeSyncText(TimeSyncFacts{true, false, true}), QStringLiteral("Yes (NTP Service Disabled)"));
+
+    const QDateTime winter(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
+    const QDateTime summer(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(TimeZoneText(QStringLiteral("Europe/Berlin"), winter), QStringLiteral("Europe/Berlin (UTC+01:00)"));
+    EXPECT_EQ(TimeZoneText(QStringLiteral("Europe/Berlin"), summer), QStringLiteral("Europe/Berlin (UTC+02:00)"));
+    EXPECT_EQ(TimeZoneText(QStringLiteral("America/St_Johns"), winter),
+              QStringLiteral("America/St_Johns (UTC-03:30)"));
+    EXPECT_EQ(TimeZoneText(QStringLiteral("UTC"), winter), QStringLiteral("UTC (UTC+00:00)"));
+    EXPECT_EQ(TimeZoneText(QString(), winter), QStringLiteral("Unknown"));
+    EXPECT_EQ(TimeZoneText(QStringLiteral("Nowhere/Atlantis"), winter), QStringLiteral("Unknown"));
+
+    EXPECT_EQ(KernelText(QStringLiteral("6.1.0-18-amd64"), QStringLiteral("x86_64")),
+              QStringLiteral("6.1.0-18-amd64 x86_64"));
+    EXPECT_EQ(KernelText(QStringLiteral("6.1.0"), QString()), QStringLiteral("6.1.0"));
+    EXPECT_EQ(KernelText(QString(), QString()), QStringLiteral("Unknown"));
 }
 
 TEST(ConnectionTypeText, DescribesTheFlagsInOrder) {

@@ -5,6 +5,7 @@
 #include "netbios/NodeStatusBytes.h"
 #include "netbios/core/NetBiosModule.h"
 #include "netbios/ui/NetBiosForm.h"
+#include "shell/core/VisibleText.h"
 #include "support/FakeShell.h"
 #include "support/FixedSystemFacts.h"
 
@@ -65,6 +66,11 @@ QString shownTable(const QByteArray& reply) {
     QString text = *NameTableText(reply);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
+}
+
+// What the text box shows while a query to `address` waits for its reply.
+QString waitingFor(const QString& address) {
+    return QStringLiteral("Waiting For A Reply From ") + address + QStringLiteral(" ...");
 }
 
 class NetBiosFormTest : public ::testing::Test {
@@ -143,7 +149,7 @@ TEST_F(NetBiosFormTest, OnlyTheFirstReplyOfTheQueriedHostWithTheRequestsIdentifi
     responder.send(NodeStatusReply({{"SECOND", 0x00, 0x0400}}), port);
     QCoro::waitFor(std::move(query));
     QTest::qWait(100);
-    EXPECT_EQ(shown, QStringList{shownTable(first)});
+    EXPECT_EQ(shown, (QStringList{waitingFor(QStringLiteral("127.0.0.1")), shownTable(first)}));
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
 
     // A query to another host: a late reply of the first host no longer counts.
@@ -156,7 +162,7 @@ TEST_F(NetBiosFormTest, OnlyTheFirstReplyOfTheQueriedHostWithTheRequestsIdentifi
     QTest::qWait(50);
     otherHost.socket.writeDatagram(fromOther, QHostAddress::LocalHost, port);
     QCoro::waitFor(std::move(second));
-    EXPECT_EQ(shown, QStringList{shownTable(fromOther)});
+    EXPECT_EQ(shown, (QStringList{waitingFor(QStringLiteral("127.0.0.3")), shownTable(fromOther)}));
     EXPECT_EQ(otherHost.requests, QList<QByteArray>{NodeStatusRequest()});
 }
 
@@ -198,6 +204,46 @@ TEST_F(NetBiosFormTest, AHostThatCannotBeResolvedIsToldAndNothingIsSent) {
     EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), QStringLiteral("earlier"));
     QTest::qWait(100);
     EXPECT_TRUE(responder.requests.isEmpty());
+}
+
+TEST_F(NetBiosFormTest, ASilentHostGetsNoReplyAfterThreeSecondsWithTheWaitShownMeanwhile) {
+    // The responder hears the request and never answers.
+    NetBiosForm dialog(shell, nullptr, responder.port());
+    dialog.form().NetBiosText->setPlainText(QStringLiteral("earlier"));
+    QElapsedTimer clock;
+    clock.start();
+    QCoro::Task<> query = dialog.QueryHostButton_Click();
+    ASSERT_TRUE(until([&] { return !responder.requests.isEmpty(); }));
+    EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), waitingFor(QStringLiteral("127.0.0.1")));
+    QCoro::waitFor(std::move(query));
+    // The wait is the three seconds a host is given, not less.
+    EXPECT_GE(clock.elapsed(), 2800);
+    EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), QStringLiteral("No Reply From 127.0.0.1"));
+    EXPECT_TRUE(shell.prompts.messages.isEmpty());
+    EXPECT_EQ(responder.requests, QList<QByteArray>{NodeStatusRequest()});
+
+    // A reply after the wait has ended is dropped; the next query is answered.
+    responder.send(NodeStatusReply({{"LATE", 0x00, 0x0400}}), dialog.NBWinsock().localPort());
+    QTest::qWait(100);
+    EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), QStringLiteral("No Reply From 127.0.0.1"));
+    const QByteArray reply = NodeStatusReply({{"WS1", 0x00, 0x0400}});
+    responder.replies << reply;
+    QCoro::waitFor(dialog.QueryHostButton_Click());
+    EXPECT_EQ(dialog.form().NetBiosText->toPlainText(), shownTable(reply));
+}
+
+TEST_F(NetBiosFormTest, ControlBytesOfANameShowAsWhatTheyAre) {
+    // Bytes below 32 show as "." in the table; DEL and the C1 controls are made visible.
+    const QByteArray reply = NodeStatusReply(
+        {{QByteArray("A\x7f" "B\x85" "C\x01" "D"), 0x00, 0x0400}, {"PLAIN", 0x20, 0x0400}});
+    responder.replies << reply;
+    NetBiosForm dialog(shell, nullptr, responder.port());
+    QCoro::waitFor(dialog.QueryHostButton_Click());
+    const QString shown = dialog.form().NetBiosText->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("A\u2421B[U+0085]C.D"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("PLAIN          <20>"))) << shown.toStdString();
+    for (const QChar c : shown)
+        EXPECT_TRUE(c == QLatin1Char('\n') || !IsHiddenControl(c.unicode())) << int(c.unicode());
 }
 
 TEST_F(NetBiosFormTest, AHostWithoutANameServiceGivesTheSocketErrorOnce) {
@@ -266,22 +312,35 @@ TEST_F(NetBiosFormTest, OpeningShowsTheDialogModallyInTheBusyStateWithoutAskingF
     facts.host = QStringLiteral("other");
     QString hostShown;
     bool busyWhileOpen = false;
+    QString textShown;
     shell.onModal = [&](QDialog& dialog) {
+        // The dialog stays open a while: a query it started by itself would have gone out.
+        QTest::qWait(200);
         hostShown = static_cast<NetBiosForm&>(dialog).form().NetBiosHost->text();
+        textShown = static_cast<NetBiosForm&>(dialog).form().NetBiosText->toPlainText();
         busyWhileOpen = shell.busy();
         return int(QDialog::Accepted);
     };
     QCoro::waitFor(OpenNetBiosForm(shell, nullptr));
     EXPECT_EQ(shell.dialogsShown, 1);
     EXPECT_EQ(hostShown, QStringLiteral("other"));
+    EXPECT_TRUE(textShown.isEmpty());
+    EXPECT_TRUE(shell.prompts.messages.isEmpty());
+
+    // A machine whose own name does not resolve opens the dialog without a message.
+    facts.host = QStringLiteral("unresolvable-self");
+    QCoro::waitFor(OpenNetBiosForm(shell, nullptr));
+    EXPECT_EQ(shell.dialogsShown, 2);
+    EXPECT_EQ(hostShown, QStringLiteral("unresolvable-self"));
+    EXPECT_TRUE(shell.prompts.messages.isEmpty());
     EXPECT_TRUE(busyWhileOpen);
-    EXPECT_EQ(shell.begins, 1);
-    EXPECT_EQ(shell.endActivities, 1);
+    EXPECT_EQ(shell.begins, 2);
+    EXPECT_EQ(shell.endActivities, 2);
     EXPECT_FALSE(shell.busy());
     // A second dialog does not open while the shell is busy (another run, or the first dialog).
     shell.BeginActivity();
     QCoro::waitFor(OpenNetBiosForm(shell, nullptr));
-    EXPECT_EQ(shell.dialogsShown, 1);
+    EXPECT_EQ(shell.dialogsShown, 2);
 }
 
 }  // namespace

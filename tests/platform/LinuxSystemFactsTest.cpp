@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace uvv {
@@ -20,6 +23,8 @@ protected:
         paths.osReleaseFallback = path("usr-lib-os-release");
         paths.cpuInfo = path("cpuinfo");
         paths.routes = path("route");
+        paths.ipv6Routes = path("ipv6_route");
+        paths.sysClassNet = path("sys");
         paths.memInfo = path("meminfo");
         paths.uptime = path("uptime");
         paths.resolverConfig = path("resolv.conf");
@@ -70,7 +75,6 @@ TEST_F(LinuxSystemFactsTest, OsNameAcceptsUnquotedAndSingleQuotedValues) {
 TEST_F(LinuxSystemFactsTest, MissingFilesGiveEmptyOrAbsentFacts) {
     LinuxSystemFacts facts(paths);
     EXPECT_TRUE(facts.osName().isEmpty());
-    EXPECT_TRUE(facts.osBuildId().isEmpty());
     EXPECT_TRUE(facts.resolverConfigText().isEmpty());
     EXPECT_TRUE(facts.dhcpNameServers().isEmpty());
     const MemoryFacts memory = facts.memory();
@@ -78,16 +82,15 @@ TEST_F(LinuxSystemFactsTest, MissingFilesGiveEmptyOrAbsentFacts) {
     EXPECT_FALSE(facts.uptimeMilliseconds().has_value());
     EXPECT_FALSE(facts.processorName().has_value());
     EXPECT_TRUE(facts.defaultRouteInterface().isEmpty());
+    EXPECT_TRUE(facts.defaultGateways().isEmpty());
 }
 
 TEST_F(LinuxSystemFactsTest, OsReleaseFallsBackToTheLibraryCopy) {
     write("usr-lib-os-release", "PRETTY_NAME=\"Fallback OS 1\"\nBUILD_ID=rolling\n");
     LinuxSystemFacts facts(paths);
     EXPECT_EQ(facts.osName(), QStringLiteral("Fallback OS 1"));
-    EXPECT_EQ(facts.osBuildId(), QStringLiteral("rolling"));
     write("os-release", "PRETTY_NAME=\"First OS\"\n");
     EXPECT_EQ(facts.osName(), QStringLiteral("First OS"));
-    EXPECT_TRUE(facts.osBuildId().isEmpty());
 }
 
 TEST(MemInfoFacts, ReadsEachCountByItsKeyWhereverItStands) {
@@ -158,6 +161,7 @@ TEST_F(LinuxSystemFactsTest, MachineFactsComeFromTheSystemCalls) {
     EXPECT_EQ(facts.hostName(), QString::fromLocal8Bit(name));
     EXPECT_FALSE(facts.userName().isEmpty());
     EXPECT_FALSE(facts.kernelRelease().isEmpty());
+    EXPECT_FALSE(facts.machine().isEmpty());
     EXPECT_FALSE(facts.computerName().isEmpty());
     EXPECT_GT(facts.processorCount(), 0);
     // The loopback interface is always there, with 127.0.0.1 and without a hardware address.
@@ -175,6 +179,84 @@ TEST_F(LinuxSystemFactsTest, MachineFactsComeFromTheSystemCalls) {
         EXPECT_TRUE(link.ipv4.contains(Ipv4Bytes{127, 0, 0, 1}));
     }
     EXPECT_TRUE(loopbackSeen);
+}
+
+// A /proc/net/route gateway field: the address's bytes read as one number of this machine.
+QString routeHex(quint8 a, quint8 b, quint8 c, quint8 d) {
+    const quint8 bytes[4] = {a, b, c, d};
+    quint32 value = 0;
+    std::memcpy(&value, bytes, 4);
+    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+TEST(DefaultGatewaysOf, UpGatewayRoutesOfBothFamiliesByMetric) {
+    const QString header = QStringLiteral(
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
+    const auto v4 = [](const char* iface, const QString& dest, const QString& gw, const char* flags,
+                       int metric, const char* mask) {
+        return QStringLiteral("%1\t%2\t%3\t%4\t0\t0\t%5\t%6\t0\t0\t0\n")
+            .arg(QLatin1String(iface), dest, gw, QLatin1String(flags))
+            .arg(metric)
+            .arg(QLatin1String(mask));
+    };
+    const QString zero = QStringLiteral("00000000");
+    const QString routes = header +
+        v4("eth0", routeHex(198, 18, 0, 0), zero, "0001", 0, "00FFFFFF") +         // on-link
+        v4("wlan0", zero, routeHex(198, 18, 9, 1), "0003", 600, "00000000") +     // default, metric 600
+        v4("eth0", zero, routeHex(198, 18, 0, 1), "0003", 100, "00000000") +      // default, metric 100
+        v4("eth1", zero, routeHex(198, 18, 7, 1), "0002", 50, "00000000") +       // not up
+        v4("eth2", zero, routeHex(198, 18, 8, 1), "0203", 10, "00000000");        // reject
+    const QString none(32, QLatin1Char('0'));
+    const auto v6 = [&](const QString& dest, const char* len, const char* hop, const char* metric,
+                        const char* flags, const char* dev) {
+        return QStringLiteral("%1 %2 %3 00 %4 %5 00000001 00000000 %6 %7\n")
+            .arg(dest, QLatin1String(len), none, QLatin1String(hop), QLatin1String(metric),
+                 QLatin1String(flags), QLatin1String(dev));
+    };
+    const QString routes6 =
+        v6(QStringLiteral("fd000000000000000000000000000000"), "40", "00000000000000000000000000000000", "00000100", "00000001", "eth0") +
+        v6(none, "00", "fe800000000000000000000000000001", "00000400", "00000003", "eth0") +
+        v6(none, "00", "fd000000000000120000000000000001", "00000100", "00000003", "eth1") +
+        v6(none, "00", "00000000000000000000000000000000", "ffffffff", "00200200", "lo") +
+        v6(none, "00", "fd000000000000130000000000000001", "00000010", "00000201", "eth2");
+    QHostAddress linkLocal(QStringLiteral("fe80::1"));
+    linkLocal.setScopeId(QStringLiteral("eth0"));
+    const QList<DefaultGateway> expected{
+        {QHostAddress(QStringLiteral("198.18.0.1")), QStringLiteral("eth0")},
+        {QHostAddress(QStringLiteral("198.18.9.1")), QStringLiteral("wlan0")},
+        {QHostAddress(QStringLiteral("fd00:0:0:12::1")), QStringLiteral("eth1")},
+        {linkLocal, QStringLiteral("eth0")},
+    };
+    const QList<DefaultGateway> got = LinuxSystemFacts::defaultGatewaysOf(routes, routes6);
+    EXPECT_EQ(got, expected);
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_EQ(got[3].address.scopeId(), QStringLiteral("eth0"));
+    EXPECT_TRUE(LinuxSystemFacts::defaultGatewaysOf(QString(), QString()).isEmpty());
+    EXPECT_TRUE(LinuxSystemFacts::defaultGatewaysOf(QStringLiteral("garbage\nx y z"), QStringLiteral("1 2 3")).isEmpty());
+}
+
+TEST_F(LinuxSystemFactsTest, LinkStateAndSpeedComeFromEachInterfacesSysFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sys/lo")));
+    write("sys/lo/operstate", "unknown\n");
+    write("sys/lo/speed", "-1\n");
+    LinuxSystemFacts facts(paths);
+    InterfaceList list = facts.networkInterfaces();
+    ASSERT_EQ(list.error, 0);
+    auto lo = std::find_if(list.interfaces.begin(), list.interfaces.end(),
+                           [](const NetworkInterface& l) { return l.loopback; });
+    ASSERT_NE(lo, list.interfaces.end());
+    EXPECT_EQ(lo->operState, QStringLiteral("unknown"));
+    EXPECT_FALSE(lo->speedMbps.has_value());
+    EXPECT_TRUE(lo->ipv6.isEmpty() || lo->ipv6.contains(QHostAddress(QStringLiteral("::1"))));
+
+    write("sys/lo/operstate", "up\n");
+    write("sys/lo/speed", "10000\n");
+    list = facts.networkInterfaces();
+    lo = std::find_if(list.interfaces.begin(), list.interfaces.end(),
+                      [](const NetworkInterface& l) { return l.loopback; });
+    ASSERT_NE(lo, list.interfaces.end());
+    EXPECT_EQ(lo->operState, QStringLiteral("up"));
+    EXPECT_EQ(lo->speedMbps, 10000);
 }
 
 TEST_F(LinuxSystemFactsTest, DhcpNameServersComeFromEveryLeaseSourceInOrder) {

@@ -81,13 +81,16 @@ TEST_F(ReportWriterTest, TimeKeepsItsSecondsInLocalesWhoseShortFormDropsThem) {
               QStringLiteral("14:05:09"));
 }
 
-TEST_F(ReportWriterTest, DialogIsSetForTextReportsInAWritableFolder) {
-    QCoro::waitFor(SaveToFile_Click(shell, openSave, std::nullopt, kNow));
+TEST_F(ReportWriterTest, DialogOffersTextFirstThenCsvAndJsonInAWritableFolder) {
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, {}, kNow));
     ASSERT_EQ(dialogs.requests.size(), 1);
     const FileDialogRequest& r = dialogs.requests.first();
     EXPECT_EQ(r.title, QStringLiteral("Save File As..."));
     EXPECT_TRUE(r.fileName.isEmpty());
-    EXPECT_EQ(r.filters, QStringList{QStringLiteral("Text Files (*.txt)")});
+    EXPECT_EQ(r.filters, (QStringList{QStringLiteral("Text Files (*.txt)"),
+                                      QStringLiteral("CSV Files (*.csv)"),
+                                      QStringLiteral("JSON Files (*.json)")}));
+    EXPECT_EQ(r.filterIndex, 0);
     EXPECT_EQ(r.defaultSuffix, QStringLiteral("txt"));
     EXPECT_TRUE(r.confirmOverwrite);
     EXPECT_TRUE(r.initialDir.endsWith(QLatin1Char('/')));
@@ -96,7 +99,7 @@ TEST_F(ReportWriterTest, DialogIsSetForTextReportsInAWritableFolder) {
 
 TEST_F(ReportWriterTest, CancelWritesNothingAndSaysSo) {
     dialogs.choices.push_back(QString());
-    QCoro::waitFor(SaveToFile_Click(shell, openSave, std::nullopt, kNow));
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, {}, kNow));
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Information NOT Saved To File."));
     EXPECT_TRUE(shell.prompts.messages.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
@@ -110,7 +113,7 @@ TEST_F(ReportWriterTest, SavedFileIsUtf8AndTheMessageNamesItAsSaved) {
                             {QStringLiteral("Whois Server: whois.example"),
                              QStringLiteral("Whois Domain: bücher.example")},
                             QStringLiteral("Domain: bücher\r\nStatus: ok\r\n")};
-    QCoro::waitFor(SaveToFile_Click(shell, openSave, report, kNow));
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, {report}, kNow));
 
     const QByteArray bytes = read(path);
     EXPECT_TRUE(bytes.contains(QStringLiteral("Whois Domain: bücher.example\r\n\r\n"
@@ -125,10 +128,12 @@ TEST_F(ReportWriterTest, SavedFileIsUtf8AndTheMessageNamesItAsSaved) {
 
 // A failed save shows the error box with the report name and the system's words, leaves the
 // status line alone and shows no success.
-void expectFailureBox(const FakeShell& shell, const QString& systemWords) {
+void expectFailureBox(const FakeShell& shell, const QString& systemWords,
+                      const QString& reportName = QStringLiteral("ping.txt")) {
     ASSERT_EQ(shell.prompts.messages.size(), 1);
     const ShownMessage& m = shell.prompts.messages.first();
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error While Saving File:\r\nping.txt\r\n\r\n")))
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Error While Saving File:\r\n") + reportName +
+                                  QStringLiteral("\r\n\r\n")))
         << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(systemWords, Qt::CaseInsensitive)) << m.text.toStdString();
     EXPECT_TRUE(m.text.endsWith(QLatin1Char(')')));
@@ -141,7 +146,7 @@ const PageReport kPing{QStringLiteral("ping.txt"), QStringLiteral("Output From t
 
 TEST_F(ReportWriterTest, FolderThatDoesNotExistGivesTheErrorBox) {
     dialogs.choices.push_back(dir.filePath(QStringLiteral("missing/ping.txt")));
-    QCoro::waitFor(SaveToFile_Click(shell, openSave, kPing, kNow));
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, {kPing}, kNow));
     expectFailureBox(shell, QStringLiteral("No such file or directory"));
 }
 
@@ -164,15 +169,16 @@ protected:
     bool namespaced_ = false;
 };
 
-TEST_F(TmpfsReportTest, FullFileSystemKeepsTheEarlierReport) {
+TEST_F(TmpfsReportTest, FullFileSystemKeepsTheEarlierReportInEveryFormat) {
     if (!mountTmpfs("size=64k")) GTEST_SKIP() << "needs root and mount namespaces";
-    const QString path = dir.filePath(QStringLiteral("ping.txt"));
-    {
-        QFile old(path);
+    const QStringList files{QStringLiteral("ping.txt"), QStringLiteral("ping.csv"),
+                            QStringLiteral("ping.json")};
+    for (const QString& file : files) {
+        QFile old(dir.filePath(file));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the earlier report\r\n");
+        ASSERT_EQ(old.write("the earlier report\r\n"), 20);
     }
-    // Fill what is left so that the new report cannot be written.
+    // Fill what is left so that no new report can be written.
     {
         QFile filler(dir.filePath(QStringLiteral("filler")));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
@@ -180,11 +186,20 @@ TEST_F(TmpfsReportTest, FullFileSystemKeepsTheEarlierReport) {
         while (filler.write(block) == block.size() && filler.flush()) {
         }
     }
-    dialogs.choices.push_back(path);
-    QCoro::waitFor(SaveToFile_Click(shell, openSave, kPing, kNow));
-    expectFailureBox(shell, QStringLiteral("No space left on device"));
-    EXPECT_EQ(read(path), QByteArray("the earlier report\r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary file left
+    const TableContent table{{QStringLiteral("IP Address"), QStringLiteral("Status")},
+                             {{QStringLiteral("198.18.0.1"), QString(4000, QLatin1Char('s'))}}};
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        shell.prompts.messages.clear();
+        shell.statusTexts.clear();
+        dialogs.choices.push_back(dir.filePath(file));
+        QCoro::waitFor(
+            SaveToFile_Click(shell, openSave, {kPing, QStringLiteral("Ping"), table}, kNow));
+        expectFailureBox(shell, QStringLiteral("No space left on device"), file);
+        EXPECT_EQ(read(dir.filePath(file)), QByteArray("the earlier report\r\n"));
+    }
+    // No temporary file left.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(TmpfsReportTest, ReadOnlyFileSystemGivesTheErrorBox) {
@@ -193,7 +208,7 @@ TEST_F(TmpfsReportTest, ReadOnlyFileSystemGivesTheErrorBox) {
               "size=64k") != 0)
         GTEST_SKIP() << "needs root and mount namespaces";
     dialogs.choices.push_back(dir.filePath(QStringLiteral("ping.txt")));
-    QCoro::waitFor(SaveToFile_Click(shell, openSave, kPing, kNow));
+    QCoro::waitFor(SaveToFile_Click(shell, openSave, {kPing}, kNow));
     expectFailureBox(shell, QStringLiteral("Read-only file system"));
 }
 

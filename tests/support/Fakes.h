@@ -100,19 +100,26 @@ public:
 };
 
 // Answers file dialogs from a queue of paths (an empty path or an empty queue: cancelled) and
-// records what each dialog was asked to show.
+// records what each dialog was asked to show. The filter the user ends with comes from
+// `filterChoices` (0-based; -1 or an empty queue: the one the dialog offered).
 class RecordingFileDialogs : public FileDialogs {
 public:
     QCoro::Task<std::optional<FileDialogChoice>> choose(FileDialogRequest request) override {
         requests.append(request);
+        int filter = request.filterIndex;
+        if (!filterChoices.empty()) {
+            if (filterChoices.front() >= 0) filter = filterChoices.front();
+            filterChoices.pop_front();
+        }
         if (choices.empty()) co_return std::nullopt;
         const QString path = choices.front();
         choices.pop_front();
         if (path.isEmpty()) co_return std::nullopt;
-        co_return FileDialogChoice{path, request.filterIndex};
+        co_return FileDialogChoice{path, filter};
     }
     QList<FileDialogRequest> requests;
     std::deque<QString> choices;
+    std::deque<int> filterChoices;
 };
 
 // Records the times it is asked to set the clock and answers with `refusal` (empty: set).

@@ -11,14 +11,17 @@ struct FixedSystemFacts : SystemFacts {
     QString computerName() override { return computer; }
     QString userName() override { return user; }
     QString osName() override { return os; }
-    QString osBuildId() override { return buildId; }
     QString kernelRelease() override { return kernel; }
+    QString machine() override { return machineName; }
     MemoryFacts memory() override { return memoryFacts; }
     std::optional<std::uint64_t> uptimeMilliseconds() override { return uptime; }
     std::optional<QString> processorName() override { return processor; }
     int processorCount() override { return processors; }
     InterfaceList networkInterfaces() override { return interfaces; }
     QString defaultRouteInterface() override { return defaultRoute; }
+    QList<DefaultGateway> defaultGateways() override { return gateways; }
+    std::optional<TimeSyncFacts> timeSynchronisation() override { return timeSync; }
+    QString timeZone() override { return zone; }
     bool proxyConfigured() override { return proxy; }
     QString resolverConfigText() override { return resolverConfig; }
     QStringList dhcpNameServers() override { return dhcp; }
@@ -27,14 +30,17 @@ struct FixedSystemFacts : SystemFacts {
     QString computer = QStringLiteral("ws1");
     QString user = QStringLiteral("ann");
     QString os = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
-    QString buildId;
     QString kernel = QStringLiteral("6.1.0-18-amd64");
+    QString machineName = QStringLiteral("x86_64");
     MemoryFacts memoryFacts;
     std::optional<std::uint64_t> uptime;
     std::optional<QString> processor;
     int processors = 0;
     InterfaceList interfaces;
     QString defaultRoute;
+    QList<DefaultGateway> gateways;
+    std::optional<TimeSyncFacts> timeSync;
+    QString zone;
     bool proxy = false;
     QString resolverConfig;
     QStringList dhcp;

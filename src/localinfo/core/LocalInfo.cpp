@@ -7,11 +7,11 @@
 #include "netbios/core/MACAddress.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "platform/ResolverConfig.h"
 #include "platform/SystemFacts.h"
 #include "shell/core/AppInfo.h"
 #include "shell/core/Shell.h"
-
-#include <QRegularExpression>
+#include "shell/waits/Waits.h"
 
 namespace uvv {
 namespace {
@@ -23,14 +23,17 @@ public:
     QString computerName() override { return {}; }
     QString userName() override { return {}; }
     QString osName() override { return {}; }
-    QString osBuildId() override { return {}; }
     QString kernelRelease() override { return {}; }
+    QString machine() override { return {}; }
     MemoryFacts memory() override { return {}; }
     std::optional<std::uint64_t> uptimeMilliseconds() override { return std::nullopt; }
     std::optional<QString> processorName() override { return std::nullopt; }
     int processorCount() override { return 0; }
     InterfaceList networkInterfaces() override { return {}; }
     QString defaultRouteInterface() override { return {}; }
+    QList<DefaultGateway> defaultGateways() override { return {}; }
+    std::optional<TimeSyncFacts> timeSynchronisation() override { return std::nullopt; }
+    QString timeZone() override { return {}; }
     bool proxyConfigured() override { return false; }
     QString resolverConfigText() override { return {}; }
     QStringList dhcpNameServers() override { return {}; }
@@ -84,63 +87,33 @@ QString ConnectionTypeText(const ConnectionState& state) {
     return text;
 }
 
-QCoro::Task<QStringList> LocalAddressList(Shell& shell) {
+QCoro::Task<> AppendInterfaceRows(Shell& shell, const LocalInfoRowSink& addRow) {
     SocketsStartup();
     const InterfaceList list = factsOf(shell).networkInterfaces();
+    SocketsCleanup(shell);
     if (list.error != 0) {
         std::int32_t code = SocketErrorCode(list.error);
         if (code == 0) code = list.error;
         co_await shell.tell(QStringLiteral("Windows Sockets error  ") + QString::number(code),
                             MessageIcon::None, kAppTitle);
-        SocketsCleanup(shell);
-        co_return QStringList{QString()};
+        addRow(QStringLiteral("NIC #0 IP Address"), QString());
+        co_return;
     }
-    QStringList addresses;
+    int n = 0;
     for (const NetworkInterface& link : list.interfaces) {
         if (link.loopback) continue;
-        for (const Ipv4Bytes& address : link.ipv4) addresses << IPBytesToText(address);
+        const QString nic = QStringLiteral("NIC #") + QString::number(n++) + QLatin1Char(' ');
+        addRow(nic + QStringLiteral("Interface"), link.name);
+        addRow(nic + QStringLiteral("Link State"), LinkStateText(link));
+        addRow(nic + QStringLiteral("Link Speed"), LinkSpeedText(link.speedMbps));
+        if (!link.hardwareAddress.isEmpty())
+            addRow(nic + QStringLiteral("MAC Address"), MacAddressText(link.hardwareAddress));
+        for (const Ipv4Bytes& address : link.ipv4)
+            addRow(nic + QStringLiteral("IP Address"), IPBytesToText(address));
+        for (const QHostAddress& address : link.ipv6)
+            addRow(nic + QStringLiteral("IPv6 Address"), Ipv6AddressText(address));
     }
-    SocketsCleanup(shell);
-    if (addresses.isEmpty()) addresses << QString();
-    co_return addresses;
-}
-
-QString UpTimeText(std::uint64_t milliseconds) {
-    const std::uint64_t days = milliseconds / 86400000u;
-    std::uint64_t rest = milliseconds % 86400000u;
-    const std::uint64_t hours = rest / 3600000u;
-    rest %= 3600000u;
-    const std::uint64_t minutes = rest / 60000u;
-    rest %= 60000u;
-    const std::uint64_t seconds = rest / 1000u;
-    return QStringLiteral("%1 Days, %2 Hours, %3 Minutes, %4 Seconds")
-        .arg(days)
-        .arg(hours)
-        .arg(minutes)
-        .arg(seconds);
-}
-
-QString MemoryText(std::uint64_t bytes, const QLocale& locale) {
-    const std::uint64_t kilobytes = bytes / 1024u;
-    if (kilobytes == 0) return QStringLiteral("K");
-    QLocale grouped = locale;
-    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return grouped.toString(static_cast<qulonglong>(kilobytes)) + QLatin1Char('K');
-}
-
-QString KernelVersionText(const QString& release) {
-    static const QRegularExpression version(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const QRegularExpressionMatch match = version.match(release);
-    if (!match.hasMatch()) return {};
-    QStringList parts;
-    for (int i = 1; i <= 3; ++i) {
-        const QString part = match.captured(i);
-        // Leading zeros and absurd lengths read as numbers, not as texts.
-        bool ok = false;
-        const qulonglong value = part.toULongLong(&ok);
-        parts << (ok ? QString::number(value) : QStringLiteral("0"));
-    }
-    return parts.join(QLatin1Char('.'));
+    if (n == 0) addRow(QStringLiteral("NIC #0 IP Address"), QString());
 }
 
 QCoro::Task<> AppendLocalInfoRows(Shell& shell, LocalInfoRowSink addRow) {
@@ -160,16 +133,14 @@ QCoro::Task<> AppendLocalInfoRows(Shell& shell, LocalInfoRowSink addRow) {
     const QString resolved = co_await GetHostNameFromIP(shell, localAddress);
     addRow(QStringLiteral("Resolved Hostname"), resolved);
 
-    status(QStringLiteral("Retrieving Local IP Address"));
-    const QStringList addresses = co_await LocalAddressList(shell);
-    status(QStringLiteral("Retrieving MAC Address"));
-    const QString macText = GetAdapterMacList(facts);
-    const QStringList macs = macText.isEmpty() ? QStringList() : macText.split(QLatin1Char('|'));
-    for (qsizetype i = 0; i < addresses.size(); ++i) {
-        const QString nic = QStringLiteral("NIC #") + QString::number(i);
-        addRow(nic + QStringLiteral(" IP Address"), addresses[i]);
-        if (i < macs.size()) addRow(nic + QStringLiteral(" MAC Address"), macs[i]);
-    }
+    status(QStringLiteral("Retrieving Network Interfaces"));
+    co_await AppendInterfaceRows(shell, addRow);
+
+    status(QStringLiteral("Retrieving Default Gateway"));
+    const QList<DefaultGateway> gateways = facts.defaultGateways();
+    for (const DefaultGateway& gateway : gateways)
+        addRow(QStringLiteral("Default Gateway"), GatewayText(gateway));
+    if (gateways.isEmpty()) addRow(QStringLiteral("Default Gateway"), QStringLiteral("None"));
 
     status(QStringLiteral("Retrieving Connection Status"));
     addRow(QStringLiteral("Connection Status"),
@@ -184,35 +155,36 @@ QCoro::Task<> AppendLocalInfoRows(Shell& shell, LocalInfoRowSink addRow) {
         status(QStringLiteral("Retrieving ") + item);
         addRow(item, servers[k - 1]);
     }
+    status(QStringLiteral("Retrieving DNS Search Domains"));
+    const QStringList domains = ResolverConfigSearchDomains(facts.resolverConfigText());
+    addRow(QStringLiteral("DNS Search Domains"),
+           domains.isEmpty() ? QStringLiteral("None") : domains.join(QLatin1Char(' ')));
 
     status(QStringLiteral("Retrieving Network User Name"));
     addRow(QStringLiteral("Network User Name"), facts.userName());
     status(QStringLiteral("Retrieving Workstation ID"));
     const QString computer = facts.computerName();
     addRow(QStringLiteral("Workstation ID"), computer.isEmpty() ? QStringLiteral("?") : computer);
-    // Linux has no primary domain controller of the machine's domain: both values stay empty.
-    status(QStringLiteral("Retrieving PDC Server Name"));
-    addRow(QStringLiteral("PDC Server Name"), QString());
-    status(QStringLiteral("Retrieving PDC Server Time"));
-    addRow(QStringLiteral("PDC Server Time"), QString());
-    status(QStringLiteral("Retrieving Winsock Version"));
-    addRow(QStringLiteral("Winsock Version"), QStringLiteral("1") + QStringLiteral(".") + QStringLiteral("1"));
     addRow(blank, blank);
 
-    addRow(QStringLiteral("--- Windows Information"), blank);
-    status(QStringLiteral("Retrieving Windows Version"));
+    addRow(QStringLiteral("--- Operating System"), blank);
+    status(QStringLiteral("Retrieving Operating System"));
     const QString osName = facts.osName();
-    addRow(QStringLiteral("Windows Version"), osName.isEmpty() ? QStringLiteral("Unknown") : osName);
-    status(QStringLiteral("Retrieving Windows Build Number"));
-    addRow(QStringLiteral("Windows Build Number"), KernelVersionText(facts.kernelRelease()));
-    status(QStringLiteral("Retrieving Windows Directory"));
-    addRow(QStringLiteral("Windows Directory"), QStringLiteral("/"));
-    status(QStringLiteral("Retrieving Windows Service Pack"));
-    const QString buildId = facts.osBuildId();
-    addRow(QStringLiteral("Windows Service Pack"), buildId.isEmpty() ? QStringLiteral("None Found") : buildId);
-    status(QStringLiteral("Retrieving Windows Up Time"));
+    addRow(QStringLiteral("Operating System"), osName.isEmpty() ? QStringLiteral("Unknown") : osName);
+    status(QStringLiteral("Retrieving Kernel"));
+    addRow(QStringLiteral("Kernel"), KernelText(facts.kernelRelease(), facts.machine()));
+    status(QStringLiteral("Retrieving Up Time"));
     const std::optional<std::uint64_t> upTime = facts.uptimeMilliseconds();
-    addRow(QStringLiteral("Windows Up Time"), upTime ? UpTimeText(*upTime) : QString());
+    addRow(QStringLiteral("Up Time"), upTime ? UpTimeText(*upTime) : QString());
+    status(QStringLiteral("Retrieving Time Synchronisation"));
+    // The time and date service is asked over the bus: off the UI thread, and given up on Stop.
+    SystemFacts* factsForThread = &facts;
+    auto askTimeService = [factsForThread] { return factsForThread->timeSynchronisation(); };
+    const std::optional<std::optional<TimeSyncFacts>> sync =
+        co_await RunOffThread(std::move(askTimeService), &shell.stopSignal());
+    addRow(QStringLiteral("Time Synchronised"), TimeSyncText(sync.value_or(std::nullopt)));
+    status(QStringLiteral("Retrieving Time Zone"));
+    addRow(QStringLiteral("Time Zone"), TimeZoneText(facts.timeZone(), QDateTime::currentDateTime()));
     addRow(blank, blank);
 
     addRow(QStringLiteral("--- System Information"), blank);

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QLocale>
+#include "localinfo/core/LocalInfoTexts.h"
+#include "platform/SystemFacts.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
-#include <cstdint>
 #include <functional>
 
 namespace uvv {
 
 class Shell;
-class SystemFacts;
 
 // Flags of the connection description, as the connection state reports them.
 enum ConnectionFlag : unsigned {
@@ -38,25 +38,23 @@ ConnectionState GetConnectionState(SystemFacts& facts);
 // The connection description of a state, in the order of its flags.
 QString ConnectionTypeText(const ConnectionState& state);
 
-// The machine's IPv4 interface addresses (loopback left out) as dotted texts, in interface index
-// order; one empty text when there is none. When the interfaces cannot be listed, tells the user
-// "Windows Sockets error  <code>" and gives one empty text.
-QCoro::Task<QStringList> LocalAddressList(Shell& shell);
+// Appends one row through `addRow`.
+using LocalInfoRowSink = std::function<void(const QString& item, const QString& value)>;
 
-// "1 Days, 12 Hours, 0 Minutes, 0 Seconds" for a day and a half.
-QString UpTimeText(std::uint64_t milliseconds);
-
-// Bytes as kilobytes with the locale's digit grouping and "K" ("523,760K"); "K" alone below 1024.
-QString MemoryText(std::uint64_t bytes, const QLocale& locale = QLocale());
-
-// The kernel release's version as major.minor.patch ("6.1.0" for "6.1.0-18-amd64"); missing
-// parts are 0; the empty text when the release does not start with a number.
-QString KernelVersionText(const QString& release);
+// The rows of the machine's interfaces (loopback left out), in interface index order, numbered
+// from 0: "NIC #i Interface" (its name), "NIC #i Link State", "NIC #i Link Speed", "NIC #i MAC
+// Address" where it has a hardware address, one "NIC #i IP Address" row per IPv4 address and one
+// "NIC #i IPv6 Address" row per IPv6 address. With no such interface, one "NIC #0 IP Address"
+// row with the empty value. When the interfaces cannot be listed, tells the user "Windows Sockets
+// error  <code>" and gives that row.
+QCoro::Task<> AppendInterfaceRows(Shell& shell, const LocalInfoRowSink& addRow);
 
 // Appends the report's rows in order through `addRow`, each after its status line; ends with
-// "Localhost Information Loaded" on the status line. Every step runs whatever the others gave.
-// The look-ups and boxes on the way are waited for with the window answering.
-using LocalInfoRowSink = std::function<void(const QString& item, const QString& value)>;
+// "Localhost Information Loaded" on the status line. Three sections: the network (host names,
+// interfaces, default gateways, connection, DNS servers and search domains, user and
+// workstation), the operating system (name, kernel, up time, time synchronisation, time zone)
+// and the hardware. Every step runs whatever the others gave. The look-ups, the time and date
+// service and the boxes on the way are waited for with the window answering.
 QCoro::Task<> AppendLocalInfoRows(Shell& shell, LocalInfoRowSink addRow);
 
 }  // namespace uvv

@@ -10,6 +10,7 @@
 #include "platform/SystemFacts.h"
 #include "shell/core/AppInfo.h"
 #include "shell/core/Shell.h"
+#include "shell/core/VisibleText.h"
 #include "shell/ui/DesignScale.h"
 
 #include <QFontDatabase>
@@ -29,6 +30,9 @@ QString localHostName(Shell& shell) {
 
 // Datagrams read per socket event at most, so that a flood leaves the window answering.
 constexpr int kReadsPerEvent = 16;
+
+// How long a host may take to answer a node status request.
+constexpr std::chrono::milliseconds kReplyTimeout{3000};
 
 }  // namespace
 
@@ -95,12 +99,22 @@ QCoro::Task<> NetBiosForm::QueryHostButton_Click() {
             MessageIcon::None, kNetBiosCaption);
         co_return;
     }
+    // The text box says what the dialog waits for until the host answers or the time is up.
+    const QString shownBefore = ui.NetBiosText->toPlainText();
+    ui.NetBiosText->setPlainText(QStringLiteral("Waiting For A Reply From ") + address +
+                                 QStringLiteral(" ..."));
     Wakeup wait(&stop_, EndsOn::Stop, this);
     wait.on(this, &NetBiosForm::answered);
+    wait.setDeadline(kReplyTimeout);
     if (reply_ || refusal_) wait.wake(WaitEnd::Ready);
     const WaitEnd end = co_await wait;
-    if (end != WaitEnd::Ready) co_return;
+    if (end == WaitEnd::Stopped) co_return;
+    if (end == WaitEnd::TimedOut) {
+        ui.NetBiosText->setPlainText(QStringLiteral("No Reply From ") + address);
+        co_return;
+    }
     if (refusal_) {
+        ui.NetBiosText->setPlainText(shownBefore);
         const std::int32_t code = SocketErrorCode(*refusal_);
         QString text = GetSocketErrorText(code);
         if (text.isEmpty()) text = QString::fromLocal8Bit(std::strerror(*refusal_));
@@ -109,7 +123,7 @@ QCoro::Task<> NetBiosForm::QueryHostButton_Click() {
             MessageIcon::None, kNetBiosCaption);
         co_return;
     }
-    co_await showReply(*reply_);
+    co_await showReply(*reply_, shownBefore);
 }
 
 void NetBiosForm::NBWinsock_DataArrival() {
@@ -143,16 +157,18 @@ void NetBiosForm::takeSocketErrors() {
     }
 }
 
-QCoro::Task<> NetBiosForm::showReply(QByteArray datagram) {
+QCoro::Task<> NetBiosForm::showReply(QByteArray datagram, QString shownBefore) {
     const std::optional<QString> text = NameTableText(datagram);
     if (!text) {
+        ui.NetBiosText->setPlainText(shownBefore);
         co_await shell_.tell(QStringLiteral("Host Could Not Provide Requested Information"),
                              MessageIcon::Information, kAppTitle);
         co_return;
     }
     QString shown = *text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    ui.NetBiosText->setPlainText(shown);
+    // A name's DEL and C1 bytes show as what they are, not as raw controls.
+    ui.NetBiosText->setPlainText(ShowControls(shown, u"\n"));
 }
 
 QCoro::Task<> OpenNetBiosForm(Shell& shell, QWidget* parent) {
@@ -160,10 +176,9 @@ QCoro::Task<> OpenNetBiosForm(Shell& shell, QWidget* parent) {
     shell.BeginActivity();
     shell.state().StopRequested = false;
     {
+        // The local host is filled in but asked only on a click: a machine whose own name does
+        // not resolve opens the dialog without a message.
         NetBiosForm dialog(shell, parent);
-        // The query's first wait is its name look-up, so the request goes out once the dialog
-        // is on screen.
-        dialog.operations().launch(dialog.QueryHostButton_Click());
         co_await shell.runModal(dialog);
         dialog.done(dialog.result());
         co_await dialog.operations().settled();

@@ -35,8 +35,9 @@ public:
     const QUdpSocket& NBWinsock() const { return socket_; }
 
     // Sends a node status request to the host in NetBiosHost and waits, with the window
-    // answering, for its reply (shown) or the host's refusal (told). One query at a time: a click
-    // while one is out does nothing.
+    // answering, for its reply (shown) or the host's refusal (told); the text box says it is
+    // waiting, and "No Reply From <address>" when 3 s pass without an answer. One query at a
+    // time: a click while one is out does nothing.
     QCoro::Task<> QueryHostButton_Click();
     // The queries in flight; the dialog is destroyed only once they have ended.
     OperationSet& operations() { return operations_; }
@@ -50,7 +51,8 @@ signals:
 private:
     void NBWinsock_DataArrival();
     void takeSocketErrors();
-    QCoro::Task<> showReply(QByteArray datagram);
+    // Shows the reply's name table; an undecodable reply is told and `shownBefore` shown again.
+    QCoro::Task<> showReply(QByteArray datagram, QString shownBefore);
 
     Ui::NetBiosForm ui;
     Shell& shell_;
@@ -67,8 +69,8 @@ private:
     std::optional<int> refusal_;
 };
 
-// Opens the NetBIOS dialog modally over `parent` for the local machine: the shell is busy while
-// it is open, and its first query runs once it is on screen.
+// Opens the NetBIOS dialog modally over `parent` with the local machine's name filled in; it is
+// asked only when the user clicks Query Host. The shell is busy while the dialog is open.
 QCoro::Task<> OpenNetBiosForm(Shell& shell, QWidget* parent);
 
 }  // namespace uvv

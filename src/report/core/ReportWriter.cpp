@@ -86,27 +86,28 @@ QString ReportFolder() {
     return AddBackslash(QDir::homePath());
 }
 
-QCoro::Task<> SaveToFile_Click(Shell& shell, clsOpenSave& dialog,
-                               std::optional<PageReport> report, QDateTime now) {
-    const QString text = BuildReportText(report ? &*report : nullptr, now);
+QCoro::Task<> SaveToFile_Click(Shell& shell, clsOpenSave& dialog, ReportContent content,
+                               QDateTime now) {
+    const std::optional<PageReport>& report = content.report;
     const QString reportName = report ? report->fileName : QString();
-    const auto errorText = [&reportName](const QString& description, int number) {
-        return QStringLiteral("Error While Saving File:") + kCrLf + reportName + kCrLf + kCrLf +
+    const auto errorText = [](const QString& name, const QString& description, int number) {
+        return QStringLiteral("Error While Saving File:") + kCrLf + name + kCrLf + kCrLf +
                description + QStringLiteral(" (%1)").arg(number);
     };
 
-    dialog.SetDefaultExt(QStringLiteral("txt"));
+    const ReportFormat last = FormatOfFilterIndex(dialog.FilterIndex());
+    dialog.SetDefaultExt(ReportExtension(last));
     dialog.SetDialogTitle(QStringLiteral("Save File As..."));
     dialog.SetFileName(QString());
-    dialog.SetFilter(QStringLiteral("Text Files (*.txt)|*.txt"));
-    dialog.SetFilterIndex(1);
+    dialog.SetFilter(ReportFilter());
+    dialog.SetFilterIndex(static_cast<std::int16_t>(FilterIndexOf(last)));
     dialog.Setflags(2);
     dialog.SetInitDir(ReportFolder());
     dialog.SetCancelError(false);
     const OpenSaveError error = co_await dialog.ShowSave();
     if (error) {
-        co_await shell.tell(errorText(error.description, error.number), MessageIcon::Critical,
-                            kAppTitle);
+        co_await shell.tell(errorText(reportName, error.description, error.number),
+                            MessageIcon::Critical, kAppTitle);
         co_return;
     }
 
@@ -115,8 +116,19 @@ QCoro::Task<> SaveToFile_Click(Shell& shell, clsOpenSave& dialog,
         shell.SetStatusText(QStringLiteral("Information NOT Saved To File."));
         co_return;
     }
-    if (const auto failure = writeAtomically(fileName, ReportFileText(text))) {
-        co_await shell.tell(errorText(failure->description, failure->number),
+    const ReportFormat format = FormatOfFile(fileName, dialog.FilterIndex());
+    dialog.SetFilterIndex(static_cast<std::int16_t>(FilterIndexOf(format)));
+    QString text;
+    switch (format) {
+        case ReportFormat::Text:
+            text = ReportFileText(BuildReportText(report ? &*report : nullptr, now));
+            break;
+        case ReportFormat::Csv: text = CsvReportText(content); break;
+        case ReportFormat::Json: text = JsonReportText(content, now); break;
+    }
+    if (const auto failure = writeAtomically(fileName, text)) {
+        co_await shell.tell(errorText(ReportNameFor(reportName, format), failure->description,
+                                      failure->number),
                             MessageIcon::Critical, kAppTitle);
         co_return;
     }

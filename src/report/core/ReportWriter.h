@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportExport.h"
 #include "shell/core/PageReport.h"
 
 #include <QDateTime>
@@ -36,11 +37,13 @@ QString AddBackslash(const QString& folder);
 // written, else the home folder; with its trailing separator.
 QString ReportFolder();
 
-// The save command: builds the report of `report` (none: the version line only), asks for a file
-// through `dialog`, writes the file atomically and tells the user on the status line and in a
-// message box. A failed write leaves any earlier file as it was.
+// The save command: asks for a file through `dialog`, offering text, CSV and JSON with the format
+// of the last save in front; writes the content in the format the chosen file's extension or
+// filter asks for (text: the report of `content.report`, none giving the version line only),
+// atomically, and tells the user on the status line and in a message box. A failed write leaves
+// any earlier file as it was. The dialog keeps the format written for the next save.
 // The dialog and the boxes are waited for without an event loop of their own.
-QCoro::Task<> SaveToFile_Click(Shell& shell, clsOpenSave& dialog, std::optional<PageReport> report,
+QCoro::Task<> SaveToFile_Click(Shell& shell, clsOpenSave& dialog, ReportContent content,
                                QDateTime now = QDateTime::currentDateTime());
 
 }  // namespace uvv

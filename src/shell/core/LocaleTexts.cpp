@@ -1,5 +1,7 @@
 #include "LocaleTexts.h"
 
+#include <cstdlib>
+
 namespace uvv {
 
 QString ShortDateText(QDate date, const QLocale& locale) {
@@ -20,6 +22,14 @@ QString TimeWithSecondsFormat(const QLocale& locale) {
 
 QString TimeWithSecondsText(QTime time, const QLocale& locale) {
     return locale.toString(time, TimeWithSecondsFormat(locale)).trimmed();
+}
+
+QString UtcOffsetText(int offsetSeconds) {
+    const int minutes = std::abs(offsetSeconds) / 60;
+    return (offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace uvv

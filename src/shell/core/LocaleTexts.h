@@ -14,6 +14,9 @@ QString ShortDateText(QDate date, const QLocale& locale = QLocale());
 // has no seconds, they follow the minutes.
 QString TimeWithSecondsText(QTime time, const QLocale& locale = QLocale());
 
+// An offset from UTC as ISO 8601 writes it: "+01:00", "-05:30", "+00:00".
+QString UtcOffsetText(int offsetSeconds);
+
 // The format TimeWithSecondsText writes with.
 QString TimeWithSecondsFormat(const QLocale& locale = QLocale());
 

@@ -1,5 +1,8 @@
 #include "CopyMenu.h"
 
+#include "ResultTable.h"
+#include "shell/core/Csv.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QEvent>
@@ -65,6 +68,12 @@ QString SelectedRowsText(const QTreeWidget* table) {
     return text;
 }
 
+QString SelectedRowsCsv(const QTreeWidget* table) {
+    const TableContent selected = TableContentOf(table, true);
+    if (selected.rows.isEmpty()) return QString();
+    return CsvText(selected);
+}
+
 void CopySelection(QWidget* view) {
     QString text;
     if (auto* table = qobject_cast<QTreeWidget*>(view))
@@ -93,13 +102,23 @@ void InstallCopyMenu(QWidget* view) {
     copy->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(copy, &QAction::triggered, view, [view] { CopySelection(view); });
 
+    view->addAction(copy);
+    if (table) {
+        auto* csv = new QAction(QStringLiteral("Copy As C&SV"), view);
+        csv->setObjectName(QStringLiteral("CopyAsCsvAction"));
+        QObject::connect(csv, &QAction::triggered, table, [table] {
+            const QString text = SelectedRowsCsv(table);
+            if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+        });
+        view->addAction(csv);
+    }
+
     auto* all = new QAction(QStringLiteral("Select &All"), view);
     all->setObjectName(QStringLiteral("SelectAllAction"));
     all->setShortcut(QKeySequence::SelectAll);
     all->setShortcutContext(Qt::WidgetShortcut);
     QObject::connect(all, &QAction::triggered, view, [view] { selectAll(view); });
 
-    view->addAction(copy);
     view->addAction(all);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     view->installEventFilter(new CopyKeyFilter(view));

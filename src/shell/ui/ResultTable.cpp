@@ -2,6 +2,7 @@
 
 #include "shell/core/Shell.h"
 #include "shell/core/Twips.h"
+#include "shell/core/VisibleText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -44,6 +45,33 @@ void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout) {
                                      columns[static_cast<size_t>(i)].widthTwips, Axis::Horizontal)));
 }
 
+void SetCellText(QTreeWidgetItem* item, int column, const QString& received) {
+    const QString shown = ShowControls(received);
+    item->setText(column, shown);
+    item->setData(column, kReceivedTextRole, shown == received ? QVariant() : QVariant(received));
+}
+
+QString CellText(const QTreeWidgetItem* item, int column) {
+    const QVariant received = item->data(column, kReceivedTextRole);
+    return received.isValid() ? received.toString() : item->text(column);
+}
+
+TableContent TableContentOf(const QTreeWidget* table, bool selectedOnly) {
+    TableContent content;
+    if (table == nullptr) return content;
+    const QTreeWidgetItem* header = table->headerItem();
+    for (int c = 0; c < table->columnCount(); ++c)
+        content.columns << (header ? header->text(c) : QString());
+    for (int r = 0; r < table->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = table->topLevelItem(r);
+        if (selectedOnly && !item->isSelected()) continue;
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) cells << CellText(item, c);
+        content.rows << cells;
+    }
+    return content;
+}
+
 QString ListToText(const QTreeWidget* table, int columns) {
     const QString tab = QStringLiteral("\t");
     const QString lineEnd = QStringLiteral("\r\n");
@@ -53,10 +81,7 @@ QString ListToText(const QTreeWidget* table, int columns) {
     text += lineEnd;
     for (int r = 0; r < table->topLevelItemCount(); ++r) {
         const QTreeWidgetItem* item = table->topLevelItem(r);
-        for (int c = 0; c < columns; ++c) {
-            const QVariant received = item->data(c, kReportTextRole);
-            text += (received.isValid() ? received.toString() : item->text(c)) + tab;
-        }
+        for (int c = 0; c < columns; ++c) text += CellText(item, c) + tab;
         text += lineEnd;
     }
     return text;

@@ -250,7 +250,7 @@ void PortScannerPage::fillRow(QTreeWidgetItem* row, PortState state, const QByte
         // The cell shows every control character; the report keeps the text as received.
         const QString received = ReceivedTextOf(response, true);
         row->setText(2, ShownReplyText(received));
-        row->setData(2, kReportTextRole, received);
+        row->setData(2, kReceivedTextRole, received);
         row->setForeground(1, QColor(255, 0, 0));
         row->setForeground(2, QColor(255, 0, 0));
     } else {

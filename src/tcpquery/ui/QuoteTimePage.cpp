@@ -284,7 +284,9 @@ PageReport QuoteTimePage::report() const {
     return {QStringLiteral("qodtime.txt"),
             QStringLiteral("Output From the Quote of the Day (QOD) & Time Utilities..."),
             {},
-            body};
+            body,
+            {QStringLiteral("QoD Server Queried: ") + ui.QODServer->currentText(),
+             QStringLiteral("Time Server Queried: ") + ui.TimeServer->currentText()}};
 }
 
 }  // namespace uvv
