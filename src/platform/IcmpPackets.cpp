@@ -172,7 +172,7 @@ std::optional<EchoPacketOutcome> DecodeRawPacket(std::span<const std::uint8_t> p
     if (quotedHeader == 0 || readNetworkOrder32(quoted.data() + 16) != destination ||
         !isOurRequest(quoted.subspan(quotedHeader), request))
         return std::nullopt;
-    return EchoPacketOutcome{*status, source, 0};
+    return EchoPacketOutcome{*status, source, 0, icmp[0], icmp[1]};
 }
 
 std::optional<EchoPacketOutcome> DecodeQueuedError(std::span<const std::uint8_t> quoted,
@@ -186,7 +186,7 @@ std::optional<EchoPacketOutcome> DecodeQueuedError(std::span<const std::uint8_t>
     if (!isOurRequest(quoted, request)) return std::nullopt;
     if (original && *original != destination) return std::nullopt;
     if (error.ee_origin == SO_EE_ORIGIN_LOCAL)
-        return EchoPacketOutcome{IcmpStatusOfSystemError(int(error.ee_errno)), 0, 0};
+        return EchoPacketOutcome{IcmpStatusOfSystemError(int(error.ee_errno)), 0, 0, 0, 0};
     if (error.ee_origin != SO_EE_ORIGIN_ICMP) return std::nullopt;
     const std::optional<std::int32_t> status = IcmpErrorStatus(error.ee_type, error.ee_code);
     if (!status) return std::nullopt;
@@ -197,7 +197,7 @@ std::optional<EchoPacketOutcome> DecodeQueuedError(std::span<const std::uint8_t>
         std::memcpy(&offender, errorData.data() + sizeof(sock_extended_err), sizeof offender);
         if (offender.sin_family == AF_INET) from = offender.sin_addr.s_addr;
     }
-    return EchoPacketOutcome{*status, from, 0};
+    return EchoPacketOutcome{*status, from, 0, error.ee_type, error.ee_code};
 }
 
 }  // namespace uvv

@@ -19,12 +19,15 @@ struct EchoRequestId {
 };
 
 // What a received packet says about the request: the echo status (0 for the echo reply, else the
-// ICMP status code of the error), the address of the node that sent it (network order) and the
-// number of echoed data bytes (0 for errors).
+// ICMP status code of the error), the address of the node that sent it (network order), the
+// number of echoed data bytes (0 for errors), and the ICMP type and code of the message (both 0
+// for the echo reply).
 struct EchoPacketOutcome {
     std::int32_t status = 0;
     std::uint32_t from = 0;
     std::uint16_t dataSize = 0;
+    std::uint8_t type = 0;
+    std::uint8_t code = 0;
 
     bool operator==(const EchoPacketOutcome&) const = default;
 };
