@@ -36,6 +36,21 @@ struct EchoPacketOutcome {
 // that carries its correct checksum sums to 0.
 std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes);
 
+// An echo message of `type` (ICMP or ICMPv6 header and payload) to or from `request`, checksum 0.
+std::vector<std::uint8_t> BuildEchoMessage(std::uint8_t type, const EchoRequestId& request,
+                                           std::span<const std::uint8_t> payload);
+
+// True when the ICMP (or ICMPv6) message is an echo message of `type` with the identifier and
+// sequence of `request`.
+bool IsEchoMessage(std::span<const std::uint8_t> icmp, std::uint8_t type,
+                   const EchoRequestId& request);
+
+// The number of echoed data bytes when the message is the echo reply of `replyType` (code 0) to
+// `request` carrying exactly `payload`; nothing otherwise.
+std::optional<std::uint16_t> EchoReplyDataSize(std::span<const std::uint8_t> icmp,
+                                               std::uint8_t replyType, const EchoRequestId& request,
+                                               std::span<const std::uint8_t> payload);
+
 // An echo request message (ICMP header and payload, checksum filled in).
 std::vector<std::uint8_t> BuildEchoRequest(const EchoRequestId& request,
                                            std::span<const std::uint8_t> payload);

@@ -36,45 +36,26 @@ constexpr std::int32_t kStatusTtlExpiredTransit = 11013;
 constexpr std::int32_t kStatusTtlExpiredReassembly = 11014;
 constexpr std::int32_t kStatusParameterProblem = 11015;
 
-std::uint16_t readBigEndian16(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
-}
-
 // True when the ICMPv6 message is our echo request (identifier and sequence).
 bool isOurRequest(std::span<const std::uint8_t> icmp, const EchoRequestId& request) {
-    return icmp.size() >= kIcmpHeaderSize && icmp[0] == kEchoRequest &&
-           readBigEndian16(icmp.data() + 4) == request.identifier &&
-           readBigEndian16(icmp.data() + 6) == request.sequence;
+    return IsEchoMessage(icmp, kEchoRequest, request);
 }
 
 std::optional<Echo6PacketOutcome> echoReplyOutcome(std::span<const std::uint8_t> icmp,
                                                    const Ipv6Bytes& source,
                                                    const EchoRequestId& request,
                                                    std::span<const std::uint8_t> payload) {
-    if (icmp.size() < kIcmpHeaderSize || icmp[0] != kEchoReply || icmp[1] != 0 ||
-        readBigEndian16(icmp.data() + 4) != request.identifier ||
-        readBigEndian16(icmp.data() + 6) != request.sequence)
-        return std::nullopt;
-    const std::span<const std::uint8_t> data = icmp.subspan(kIcmpHeaderSize);
-    if (data.size() != payload.size() ||
-        (!data.empty() && std::memcmp(data.data(), payload.data(), data.size()) != 0))
-        return std::nullopt;
-    return Echo6PacketOutcome{kStatusSuccess, source, static_cast<std::uint16_t>(data.size()),
-                              kEchoReply, 0};
+    const std::optional<std::uint16_t> size = EchoReplyDataSize(icmp, kEchoReply, request, payload);
+    if (!size) return std::nullopt;
+    return Echo6PacketOutcome{kStatusSuccess, source, *size, kEchoReply, 0};
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> BuildEcho6Request(const EchoRequestId& request,
                                             std::span<const std::uint8_t> payload) {
-    std::vector<std::uint8_t> packet(kIcmpHeaderSize + payload.size());
-    packet[0] = kEchoRequest;
-    packet[4] = static_cast<std::uint8_t>(request.identifier >> 8);
-    packet[5] = static_cast<std::uint8_t>(request.identifier);
-    packet[6] = static_cast<std::uint8_t>(request.sequence >> 8);
-    packet[7] = static_cast<std::uint8_t>(request.sequence);
-    if (!payload.empty()) std::memcpy(packet.data() + kIcmpHeaderSize, payload.data(), payload.size());
-    return packet;
+    // The kernel fills in the ICMPv6 checksum, which covers the IPv6 pseudo-header.
+    return BuildEchoMessage(kEchoRequest, request, payload);
 }
 
 std::optional<std::int32_t> Icmpv6ErrorStatus(std::uint8_t type, std::uint8_t code) {
