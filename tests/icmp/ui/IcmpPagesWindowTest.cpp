@@ -3,6 +3,7 @@
 #include "WindowHarness.h"
 
 #include "shell/core/AppInfo.h"
+#include "shell/ui/Page.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,6 +62,21 @@ TEST_F(IcmpPagesWindowTest, PingThroughTheWindow) {
     EXPECT_FALSE(w.find<QPushButton>(QStringLiteral("PingStop"))->isEnabled());
     EXPECT_EQ(w.find<QComboBox>(QStringLiteral("HostNameBox"))->findText(QStringLiteral("far.test")) >= 0,
               true);
+}
+
+TEST_F(IcmpPagesWindowTest, PingReportKeepsTheStatusOfAnUnreachableRow) {
+    w.icmp.addReply(11002, {198, 18, 0, 1}, 3, 0, 254);
+    openTool(4, QStringLiteral("198.18.0.9"));
+    w.find<QLineEdit>(QStringLiteral("PingTimes"))->setText(QStringLiteral("1"));
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("PingStart")));
+    ASSERT_EQ(rows("PINGLV"), 1);
+    // The router that said so, its time and the TTL its message arrived with.
+    EXPECT_EQ(row("PINGLV", 0),
+              QStringList({"198.18.0.1", "0", "3.00", "254", "Network Unreachable"}));
+    EXPECT_EQ(w.window().page(4)->report().body,
+              QStringLiteral("IP Address\tBytes\tMS\tTTL\tStatus\t\r\n"
+                             "198.18.0.1\t0\t3.00\t254\tNetwork Unreachable\t\r\n"
+                             "1 Sent, 0 Received, 100% Loss\r\n"));
 }
 
 TEST_F(IcmpPagesWindowTest, TracerouteThroughTheWindow) {
