@@ -43,6 +43,10 @@ DualStackChain::DualStackChain(int delayMs)
         r1.exec("iptables-legacy -A FORWARD -i to-client -j NFQUEUE --queue-num 0");
         r1.exec("ip6tables-legacy -A FORWARD -i to-client -j NFQUEUE --queue-num 0");
     }
+    // A fresh IPv6 path may drop its first forwarded packets while the links settle: the chain is
+    // ready once the target answers the client.
+    for (int attempt = 0; attempt < 10; ++attempt)
+        if (client.run(std::string("ping -6 -n -c 1 -W 1 ") + kTarget6).status == 0) break;
 }
 
 }  // namespace uvv::test
