@@ -11,8 +11,8 @@ namespace uvv {
 
 // The real services of the program on Linux, kept alive as long as the main window.
 struct ProductionPlatform {
-    // `rawIcmp`: the raw ICMP socket the program opened at start, if any.
-    explicit ProductionPlatform(std::shared_ptr<SharedRawIcmpSocket> rawIcmp = nullptr)
+    // `rawIcmp`: the raw ICMP and ICMPv6 sockets the program opened at start, if any.
+    explicit ProductionPlatform(RawIcmpSockets rawIcmp = {})
         : icmp(LinuxIcmpService::SocketKind::Automatic, std::move(rawIcmp)) {}
 
     // Boxes and file dialogs are modal to the active window, else to the main window.

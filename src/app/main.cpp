@@ -6,9 +6,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // A program granted cap_net_raw opens its raw ICMP socket now, while no other thread exists,
-    // and gives the capability up before the window starts.
-    std::shared_ptr<uvv::SharedRawIcmpSocket> rawIcmp = uvv::OpenRawIcmpSocketAndDropCapability();
+    // A program granted cap_net_raw opens its raw ICMP and ICMPv6 sockets now, while no other
+    // thread exists, and gives the capability up before the window starts.
+    uvv::RawIcmpSockets rawIcmp = uvv::OpenRawIcmpSocketsAndDropCapability();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DOD Uvazeza Vuvor"));
     QApplication::setDesktopFileName(QStringLiteral("dod-uvazeza-vuvor"));

@@ -31,17 +31,28 @@ bool ErrorQueueRecord::take(int socket, std::span<std::uint8_t> data) {
 }
 
 std::optional<sockaddr_in> ErrorQueueRecord::destination() const {
-    if (message_.msg_namelen < sizeof destination_ || destination_.sin_family != AF_INET)
+    if (message_.msg_namelen < sizeof(sockaddr_in) || destination_.ss_family != AF_INET)
         return std::nullopt;
-    return destination_;
+    sockaddr_in address{};
+    std::memcpy(&address, &destination_, sizeof address);
+    return address;
+}
+
+std::optional<sockaddr_in6> ErrorQueueRecord::destination6() const {
+    if (message_.msg_namelen < sizeof(sockaddr_in6) || destination_.ss_family != AF_INET6)
+        return std::nullopt;
+    sockaddr_in6 address{};
+    std::memcpy(&address, &destination_, sizeof address);
+    return address;
 }
 
 std::vector<std::span<const std::uint8_t>> ErrorQueueRecord::errors() const {
     std::vector<std::span<const std::uint8_t>> found;
     auto* message = const_cast<msghdr*>(&message_);
     for (cmsghdr* c = CMSG_FIRSTHDR(message); c != nullptr; c = CMSG_NXTHDR(message, c)) {
-        if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR || c->cmsg_len < CMSG_LEN(0))
-            continue;
+        const bool error = (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_RECVERR) ||
+                           (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_RECVERR);
+        if (!error || c->cmsg_len < CMSG_LEN(0)) continue;
         found.emplace_back(reinterpret_cast<const std::uint8_t*>(CMSG_DATA(c)),
                            c->cmsg_len - CMSG_LEN(0));
     }
@@ -52,6 +63,8 @@ std::optional<timespec> ErrorQueueRecord::arrival() const {
     return ControlTimestamp(message_);
 }
 
+std::optional<int> ErrorQueueRecord::hopLimit() const { return ControlHopLimit(message_); }
+
 std::optional<timespec> ControlTimestamp(const msghdr& message) {
     auto* m = const_cast<msghdr*>(&message);
     for (cmsghdr* c = CMSG_FIRSTHDR(m); c != nullptr; c = CMSG_NXTHDR(m, c)) {
@@ -61,6 +74,19 @@ std::optional<timespec> ControlTimestamp(const msghdr& message) {
         timespec stamp{};
         std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
         return stamp;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ControlHopLimit(const msghdr& message) {
+    auto* m = const_cast<msghdr*>(&message);
+    for (cmsghdr* c = CMSG_FIRSTHDR(m); c != nullptr; c = CMSG_NXTHDR(m, c)) {
+        const bool hops = (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL) ||
+                          (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_HOPLIMIT);
+        if (!hops || c->cmsg_len < CMSG_LEN(sizeof(int))) continue;
+        int value = -1;
+        std::memcpy(&value, CMSG_DATA(c), sizeof value);
+        if (value >= 0 && value <= 255) return value;
     }
     return std::nullopt;
 }

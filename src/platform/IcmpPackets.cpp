@@ -51,9 +51,7 @@ std::uint32_t readNetworkOrder32(const std::uint8_t* bytes) {
 
 // True when the ICMP message is our echo request (identifier and sequence).
 bool isOurRequest(std::span<const std::uint8_t> icmp, const EchoRequestId& request) {
-    return icmp.size() >= kIcmpHeaderSize && icmp[0] == kEchoRequest &&
-           readBigEndian16(icmp.data() + 4) == request.identifier &&
-           readBigEndian16(icmp.data() + 6) == request.sequence;
+    return IsEchoMessage(icmp, kEchoRequest, request);
 }
 
 // The IPv4 header length of a packet that starts with a plausible header carrying ICMP, or 0.
@@ -71,15 +69,9 @@ std::optional<EchoPacketOutcome> echoReplyOutcome(std::span<const std::uint8_t> 
                                                   std::uint32_t source,
                                                   const EchoRequestId& request,
                                                   std::span<const std::uint8_t> payload) {
-    if (icmp.size() < kIcmpHeaderSize || icmp[0] != kEchoReply || icmp[1] != 0 ||
-        readBigEndian16(icmp.data() + 4) != request.identifier ||
-        readBigEndian16(icmp.data() + 6) != request.sequence)
-        return std::nullopt;
-    const std::span<const std::uint8_t> data = icmp.subspan(kIcmpHeaderSize);
-    if (data.size() != payload.size() ||
-        (!data.empty() && std::memcmp(data.data(), payload.data(), data.size()) != 0))
-        return std::nullopt;
-    return EchoPacketOutcome{kStatusSuccess, source, static_cast<std::uint16_t>(data.size())};
+    const std::optional<std::uint16_t> size = EchoReplyDataSize(icmp, kEchoReply, request, payload);
+    if (!size) return std::nullopt;
+    return EchoPacketOutcome{kStatusSuccess, source, *size};
 }
 
 }  // namespace
@@ -93,15 +85,39 @@ std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes) {
     return static_cast<std::uint16_t>(~sum & 0xFFFF);
 }
 
-std::vector<std::uint8_t> BuildEchoRequest(const EchoRequestId& request,
+std::vector<std::uint8_t> BuildEchoMessage(std::uint8_t type, const EchoRequestId& request,
                                            std::span<const std::uint8_t> payload) {
     std::vector<std::uint8_t> packet(kIcmpHeaderSize + payload.size());
-    packet[0] = kEchoRequest;
+    packet[0] = type;
     packet[4] = static_cast<std::uint8_t>(request.identifier >> 8);
     packet[5] = static_cast<std::uint8_t>(request.identifier);
     packet[6] = static_cast<std::uint8_t>(request.sequence >> 8);
     packet[7] = static_cast<std::uint8_t>(request.sequence);
     if (!payload.empty()) std::memcpy(packet.data() + kIcmpHeaderSize, payload.data(), payload.size());
+    return packet;
+}
+
+bool IsEchoMessage(std::span<const std::uint8_t> icmp, std::uint8_t type,
+                   const EchoRequestId& request) {
+    return icmp.size() >= kIcmpHeaderSize && icmp[0] == type &&
+           readBigEndian16(icmp.data() + 4) == request.identifier &&
+           readBigEndian16(icmp.data() + 6) == request.sequence;
+}
+
+std::optional<std::uint16_t> EchoReplyDataSize(std::span<const std::uint8_t> icmp,
+                                               std::uint8_t replyType, const EchoRequestId& request,
+                                               std::span<const std::uint8_t> payload) {
+    if (!IsEchoMessage(icmp, replyType, request) || icmp[1] != 0) return std::nullopt;
+    const std::span<const std::uint8_t> data = icmp.subspan(kIcmpHeaderSize);
+    if (data.size() != payload.size() ||
+        (!data.empty() && std::memcmp(data.data(), payload.data(), data.size()) != 0))
+        return std::nullopt;
+    return static_cast<std::uint16_t>(data.size());
+}
+
+std::vector<std::uint8_t> BuildEchoRequest(const EchoRequestId& request,
+                                           std::span<const std::uint8_t> payload) {
+    std::vector<std::uint8_t> packet = BuildEchoMessage(kEchoRequest, request, payload);
     const std::uint16_t sum = InternetChecksum(packet);
     packet[2] = static_cast<std::uint8_t>(sum >> 8);
     packet[3] = static_cast<std::uint8_t>(sum);
@@ -172,7 +188,7 @@ std::optional<EchoPacketOutcome> DecodeRawPacket(std::span<const std::uint8_t> p
     if (quotedHeader == 0 || readNetworkOrder32(quoted.data() + 16) != destination ||
         !isOurRequest(quoted.subspan(quotedHeader), request))
         return std::nullopt;
-    return EchoPacketOutcome{*status, source, 0};
+    return EchoPacketOutcome{*status, source, 0, icmp[0], icmp[1]};
 }
 
 std::optional<EchoPacketOutcome> DecodeQueuedError(std::span<const std::uint8_t> quoted,
@@ -186,7 +202,7 @@ std::optional<EchoPacketOutcome> DecodeQueuedError(std::span<const std::uint8_t>
     if (!isOurRequest(quoted, request)) return std::nullopt;
     if (original && *original != destination) return std::nullopt;
     if (error.ee_origin == SO_EE_ORIGIN_LOCAL)
-        return EchoPacketOutcome{IcmpStatusOfSystemError(int(error.ee_errno)), 0, 0};
+        return EchoPacketOutcome{IcmpStatusOfSystemError(int(error.ee_errno)), 0, 0, 0, 0};
     if (error.ee_origin != SO_EE_ORIGIN_ICMP) return std::nullopt;
     const std::optional<std::int32_t> status = IcmpErrorStatus(error.ee_type, error.ee_code);
     if (!status) return std::nullopt;
@@ -197,7 +213,7 @@ std::optional<EchoPacketOutcome> DecodeQueuedError(std::span<const std::uint8_t>
         std::memcpy(&offender, errorData.data() + sizeof(sock_extended_err), sizeof offender);
         if (offender.sin_family == AF_INET) from = offender.sin_addr.s_addr;
     }
-    return EchoPacketOutcome{*status, from, 0};
+    return EchoPacketOutcome{*status, from, 0, error.ee_type, error.ee_code};
 }
 
 }  // namespace uvv

@@ -19,12 +19,15 @@ struct EchoRequestId {
 };
 
 // What a received packet says about the request: the echo status (0 for the echo reply, else the
-// ICMP status code of the error), the address of the node that sent it (network order) and the
-// number of echoed data bytes (0 for errors).
+// ICMP status code of the error), the address of the node that sent it (network order), the
+// number of echoed data bytes (0 for errors), and the ICMP type and code of the message (both 0
+// for the echo reply).
 struct EchoPacketOutcome {
     std::int32_t status = 0;
     std::uint32_t from = 0;
     std::uint16_t dataSize = 0;
+    std::uint8_t type = 0;
+    std::uint8_t code = 0;
 
     bool operator==(const EchoPacketOutcome&) const = default;
 };
@@ -32,6 +35,21 @@ struct EchoPacketOutcome {
 // Internet checksum (RFC 1071) of the bytes, as the 16-bit value to store big-endian; a message
 // that carries its correct checksum sums to 0.
 std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes);
+
+// An echo message of `type` (ICMP or ICMPv6 header and payload) to or from `request`, checksum 0.
+std::vector<std::uint8_t> BuildEchoMessage(std::uint8_t type, const EchoRequestId& request,
+                                           std::span<const std::uint8_t> payload);
+
+// True when the ICMP (or ICMPv6) message is an echo message of `type` with the identifier and
+// sequence of `request`.
+bool IsEchoMessage(std::span<const std::uint8_t> icmp, std::uint8_t type,
+                   const EchoRequestId& request);
+
+// The number of echoed data bytes when the message is the echo reply of `replyType` (code 0) to
+// `request` carrying exactly `payload`; nothing otherwise.
+std::optional<std::uint16_t> EchoReplyDataSize(std::span<const std::uint8_t> icmp,
+                                               std::uint8_t replyType, const EchoRequestId& request,
+                                               std::span<const std::uint8_t> payload);
 
 // An echo request message (ICMP header and payload, checksum filled in).
 std::vector<std::uint8_t> BuildEchoRequest(const EchoRequestId& request,

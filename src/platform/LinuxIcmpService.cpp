@@ -1,12 +1,12 @@
 #include "LinuxIcmpService.h"
 
-#include "DatagramErrors.h"
+#include "Addresses.h"
+#include "IcmpEchoSocket.h"
 #include "IcmpPackets.h"
+#include "Icmpv6Packets.h"
 #include "RawIcmpSocket.h"
 #include "shell/waits/Wakeup.h"
 
-#include <arpa/inet.h>
-#include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
 #include <sys/socket.h>
@@ -16,8 +16,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,6 +27,7 @@ namespace uvv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Family = IcmpService::Family;
 
 constexpr std::uint8_t kDontFragmentFlag = 0x02;
 
@@ -35,6 +36,7 @@ constexpr std::int32_t kStatusBufferTooSmall = 11001;
 constexpr std::int32_t kStatusBadOption = 11007;
 constexpr std::int32_t kStatusPacketTooBig = 11009;
 constexpr std::int32_t kStatusTimedOut = 11010;
+constexpr std::int32_t kStatusBadDestination = 11018;
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& data) {
     return {reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())};
@@ -47,10 +49,6 @@ std::uint16_t nextRawIdentifier() {
     return next.fetch_add(1);
 }
 
-// Packets read from the socket per wake-up at most, so that a flood of foreign packets leaves the
-// window answering between reads.
-constexpr int kReadsPerWake = 64;
-
 // Nanoseconds of the real-time clock, the clock the kernel stamps received packets with.
 std::int64_t realtimeNanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
@@ -62,241 +60,172 @@ std::int64_t realtimeNow() {
     return realtimeNanoseconds(now);
 }
 
-// A packet that answers the request, and when it arrived (the kernel's stamp, if it gave one).
-struct Answer {
-    EchoPacketOutcome outcome;
-    std::optional<timespec> arrival;
+int addressFamily(Family family) { return family == QAbstractSocket::IPv6Protocol ? AF_INET6 : AF_INET; }
+
+void setIntOption(int fd, int level, int name, int value) {
+    ::setsockopt(fd, level, name, &value, sizeof value);
+}
+
+// Takes a request off its socket's list however the send ends.
+class Registration {
+public:
+    Registration(IcmpEchoSocket& socket, PendingEcho& echo) : socket_(socket), echo_(echo) {
+        socket_.add(echo_);
+    }
+    ~Registration() { socket_.remove(echo_); }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+private:
+    IcmpEchoSocket& socket_;
+    PendingEcho& echo_;
 };
 
 class LinuxEchoHandle : public EchoHandle {
 public:
-    // A handle on its own socket `fd`, or on the process's shared raw socket when `shared` is set
-    // (then `fd` is its descriptor and stays open after the handle).
-    LinuxEchoHandle(int fd, bool raw, std::uint16_t identifier,
-                    std::shared_ptr<SharedRawIcmpSocket> shared = nullptr)
-        : fd_(fd), raw_(raw), identifier_(identifier), shared_(std::move(shared)),
-          buffer_(65536 + 1024) {
-        // Replies carry the kernel's arrival time, so that the round trip does not include the
-        // time the window took to get to them.
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
-    }
-    ~LinuxEchoHandle() override {
-        if (!shared_) ::close(fd_);
-    }
+    // A handle on `socket` (its own, or the process's shared raw socket of the family) whose
+    // requests carry `identifier`.
+    LinuxEchoHandle(std::shared_ptr<IcmpEchoSocket> socket, std::uint16_t identifier)
+        : socket_(std::move(socket)), identifier_(identifier) {}
 
-    LinuxEchoHandle(const LinuxEchoHandle&) = delete;
-    LinuxEchoHandle& operator=(const LinuxEchoHandle&) = delete;
-
-    QCoro::Task<std::optional<EchoReply>> send(std::uint32_t destination, QByteArray data,
+    QCoro::Task<std::optional<EchoReply>> send(QHostAddress destination, QByteArray data,
                                                EchoRequestOptions options, int replyBufferSize,
                                                int timeoutMs, const StopSignal* stop) override;
-    std::int64_t lastRoundTripNanoseconds() const override { return lastRoundTrip_.count(); }
 
 private:
+    Family family() const {
+        return socket_->family() == AF_INET6 ? QAbstractSocket::IPv6Protocol
+                                             : QAbstractSocket::IPv4Protocol;
+    }
     void applyOptions(const EchoRequestOptions& options);
-    void discardPending();
-    // Reads what is queued, up to kReadsPerWake packets, until one answers the request. Sets
-    // `more` when it stopped with packets possibly still queued.
-    std::optional<Answer> readQueued(std::uint32_t destination, const QByteArray& data, bool& more);
-    // One queued error or packet: false when neither was queued.
-    bool readOne(std::uint32_t destination, const QByteArray& data, std::optional<Answer>& answer);
-    EchoRequestId request() const { return {identifier_, sequence_}; }
 
-    int fd_;
-    bool raw_;
+    std::shared_ptr<IcmpEchoSocket> socket_;
     std::uint16_t identifier_;    // host order
     std::uint16_t sequence_ = 0;  // host order
-    std::shared_ptr<SharedRawIcmpSocket> shared_;
-    std::vector<std::uint8_t> buffer_;
-    std::chrono::nanoseconds lastRoundTrip_{0};
 };
 
+// The options hold for the packet sent right after them: a socket shared by several handles
+// carries each request with its own.
 void LinuxEchoHandle::applyOptions(const EchoRequestOptions& options) {
-    const int ttl = options.Ttl;
-    const int tos = options.Tos;
-    const int pmtu = (options.Flags & kDontFragmentFlag) ? IP_PMTUDISC_DO : IP_PMTUDISC_DONT;
-    ::setsockopt(fd_, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
-    ::setsockopt(fd_, IPPROTO_IP, IP_TOS, &tos, sizeof tos);
-    ::setsockopt(fd_, IPPROTO_IP, IP_MTU_DISCOVER, &pmtu, sizeof pmtu);
-}
-
-// Answers and errors of earlier requests on this handle must not be taken for the next one.
-void LinuxEchoHandle::discardPending() {
-    char control[512];
-    for (int n = 0; n < 4096; ++n) {
-        iovec iov{buffer_.data(), buffer_.size()};
-        msghdr msg{};
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        if (::recvmsg(fd_, &msg, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
+    const int fd = socket_->fd();
+    const bool dontFragment = (options.Flags & kDontFragmentFlag) != 0;
+    if (socket_->family() == AF_INET6) {
+        setIntOption(fd, IPPROTO_IPV6, IPV6_UNICAST_HOPS, options.Ttl);
+        setIntOption(fd, IPPROTO_IPV6, IPV6_TCLASS, options.Tos);
+        setIntOption(fd, IPPROTO_IPV6, IPV6_DONTFRAG, dontFragment ? 1 : 0);
+        return;
     }
-    for (int n = 0; n < 4096; ++n)
-        if (::recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT) < 0 && errno != EINTR) break;
-    int pending = 0;
-    socklen_t length = sizeof pending;
-    ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length);
+    setIntOption(fd, IPPROTO_IP, IP_TTL, options.Ttl);
+    setIntOption(fd, IPPROTO_IP, IP_TOS, options.Tos);
+    setIntOption(fd, IPPROTO_IP, IP_MTU_DISCOVER, dontFragment ? IP_PMTUDISC_DO : IP_PMTUDISC_DONT);
 }
 
-bool LinuxEchoHandle::readOne(std::uint32_t destination, const QByteArray& data,
-                              std::optional<Answer>& answer) {
-    if (!raw_) {
-        // ICMP errors for a ping socket wait in its error queue.
-        ErrorQueueRecord record;
-        if (record.take(fd_, buffer_)) {
-            // The error also leaves a pending socket error; reading it keeps the socket from
-            // reporting it again.
-            int pending = 0;
-            socklen_t length = sizeof pending;
-            ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &pending, &length);
-            const std::span<const std::uint8_t> quoted(buffer_.data(), record.length());
-            std::optional<std::uint32_t> destinationOfError;
-            if (const auto original = record.destination())
-                destinationOfError = original->sin_addr.s_addr;
-            const auto errors = record.errors();
-            if (!errors.empty())
-                if (const auto outcome = DecodeQueuedError(quoted, errors.front(),
-                                                           destinationOfError, destination,
-                                                           request()))
-                    answer = Answer{*outcome, record.arrival()};
-            return true;
-        }
-    }
-    sockaddr_in from{};
-    alignas(cmsghdr) char control[256];
-    iovec iov{buffer_.data(), buffer_.size()};
-    msghdr msg{};
-    msg.msg_name = &from;
-    msg.msg_namelen = sizeof from;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    const ssize_t received = ::recvmsg(fd_, &msg, MSG_DONTWAIT | MSG_TRUNC);
-    if (received < 0) return errno == EINTR;
-    if (static_cast<std::size_t>(received) > buffer_.size()) return true;  // cut: not ours
-    const std::span<const std::uint8_t> packet(buffer_.data(), static_cast<std::size_t>(received));
-    const std::optional<EchoPacketOutcome> outcome =
-        raw_ ? DecodeRawPacket(packet, destination, request(), bytesOf(data))
-             : DecodeDatagramReply(packet, from.sin_addr.s_addr, request(), bytesOf(data));
-    if (outcome) answer = Answer{*outcome, ControlTimestamp(msg)};
-    return true;
-}
-
-std::optional<Answer> LinuxEchoHandle::readQueued(std::uint32_t destination, const QByteArray& data,
-                                                  bool& more) {
-    more = false;
-    for (int n = 0; n < kReadsPerWake; ++n) {
-        std::optional<Answer> answer;
-        if (!readOne(destination, data, answer)) return std::nullopt;
-        if (answer) return answer;
-    }
-    more = true;
-    return std::nullopt;
-}
-
-QCoro::Task<std::optional<EchoReply>> LinuxEchoHandle::send(std::uint32_t destination,
+QCoro::Task<std::optional<EchoReply>> LinuxEchoHandle::send(QHostAddress destination,
                                                             QByteArray data,
                                                             EchoRequestOptions options,
                                                             int replyBufferSize, int timeoutMs,
                                                             const StopSignal* stop) {
     EchoReply result;
-    if (options.Ttl == 0) result.Status = kStatusBadOption;
-    else if (data.size() > LinuxIcmpService::kMaxPayload) result.Status = kStatusPacketTooBig;
+    if (destination.protocol() != family()) result.Status = kStatusBadDestination;
+    else if (options.Ttl == 0) result.Status = kStatusBadOption;
+    else if (data.size() > LinuxIcmpService::maxPayload(family())) result.Status = kStatusPacketTooBig;
     else if (replyBufferSize < LinuxIcmpService::kReplyOverhead) result.Status = kStatusBufferTooSmall;
     if (result.Status != kStatusSuccess) co_return result;
 
-    applyOptions(options);
-    discardPending();
-    ++sequence_;
-    const std::vector<std::uint8_t> packet = BuildEchoRequest(request(), bytesOf(data));
+    sockaddr_storage to{};
+    const socklen_t toLength = SocketAddress(destination, 0, to);
+    PendingEcho echo;
+    echo.request = {identifier_, ++sequence_};
+    echo.payload = bytesOf(data);
+    if (socket_->family() == AF_INET6)
+        std::memcpy(echo.destination6.data(),
+                    reinterpret_cast<const sockaddr_in6*>(&to)->sin6_addr.s6_addr, 16);
+    else
+        echo.destination4 = reinterpret_cast<const sockaddr_in*>(&to)->sin_addr.s_addr;
+    const std::vector<std::uint8_t> packet = socket_->family() == AF_INET6
+                                                 ? BuildEcho6Request(echo.request, echo.payload)
+                                                 : BuildEchoRequest(echo.request, echo.payload);
 
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = destination;
+    Wakeup wait(stop);
+    if (wait.woken()) co_return std::nullopt;  // stopped before anything was sent
+    echo.wait = &wait;
+    const Registration registered(*socket_, echo);
+    applyOptions(options);
     const std::int64_t sentAt = realtimeNow();
     const Clock::time_point start = Clock::now();
-    if (::sendto(fd_, packet.data(), packet.size(), MSG_DONTWAIT,
-                 reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
+    if (::sendto(socket_->fd(), packet.data(), packet.size(), MSG_DONTWAIT,
+                 reinterpret_cast<const sockaddr*>(&to), toLength) < 0) {
         result.Status = IcmpStatusOfSystemError(errno);
         co_return result;
     }
-
-    const Clock::time_point deadline = start + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    std::optional<Answer> answer;
-    for (;;) {
-        bool more = false;
-        answer = readQueued(destination, data, more);
-        if (answer) break;
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            result.Status = kStatusTimedOut;
-            co_return result;
-        }
-        Wakeup wait(stop);
-        if (more) {
-            // Packets are still queued: read on once the window has had its turn.
-            wait.setDeadline(std::chrono::milliseconds(0));
-        } else {
-            wait.setDeadline(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
-            wait.onDescriptor(fd_, QSocketNotifier::Read);
-        }
-        const WaitEnd end = co_await wait;
+    wait.setDeadline(std::chrono::milliseconds(std::max(timeoutMs, 0)));
+    const WaitEnd end = co_await wait;
+    if (!echo.answer) {
         if (end == WaitEnd::Stopped) co_return std::nullopt;
+        result.Status = kStatusTimedOut;
+        co_return result;
     }
+    const IcmpAnswer& answer = *echo.answer;
 
     // The round trip from the send to the kernel's arrival stamp; the monotonic clock where
     // there is no stamp or the real-time clock was set in between.
     const std::chrono::nanoseconds monotonic = Clock::now() - start;
     std::chrono::nanoseconds elapsed = monotonic;
-    if (answer->arrival) {
-        const std::chrono::nanoseconds stamped(realtimeNanoseconds(*answer->arrival) - sentAt);
+    if (answer.arrival) {
+        const std::chrono::nanoseconds stamped(realtimeNanoseconds(*answer.arrival) - sentAt);
         if (stamped.count() >= 0 && stamped <= monotonic) elapsed = stamped;
     }
-    lastRoundTrip_ = elapsed;
-    std::memcpy(result.Address.data(), &answer->outcome.from, 4);
+    result.Address = answer.from;
     result.RoundTripTime = static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-    if (answer->outcome.status == kStatusSuccess &&
-        answer->outcome.dataSize > replyBufferSize - LinuxIcmpService::kReplyOverhead) {
+    result.RoundTripMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+    if (answer.hopLimit) result.ReplyTtl = static_cast<std::uint8_t>(*answer.hopLimit);
+    result.IcmpType = answer.type;
+    result.IcmpCode = answer.code;
+    if (answer.status == kStatusSuccess &&
+        answer.dataSize > replyBufferSize - LinuxIcmpService::kReplyOverhead) {
         result.Status = kStatusBufferTooSmall;
         co_return result;
     }
-    result.DataSize = answer->outcome.dataSize;
-    result.Status = answer->outcome.status;
+    result.DataSize = answer.dataSize;
+    result.Status = answer.status;
     co_return result;
 }
 
-std::unique_ptr<EchoHandle> openDatagram(int& error) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+// A datagram socket of the family; binding picks the identifier the kernel puts into every
+// request of the socket.
+std::unique_ptr<EchoHandle> openDatagram(int family, int& error) {
+    const int protocol = family == AF_INET6 ? int(IPPROTO_ICMPV6) : int(IPPROTO_ICMP);
+    const int fd = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, protocol);
     if (fd < 0) {
         error = errno;
         return nullptr;
     }
-    const int on = 1;
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    socklen_t length = sizeof local;
-    // Binding picks the identifier the kernel puts into every request of this socket.
-    if (::setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on) < 0 ||
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) < 0 ||
+    sockaddr_storage local{};
+    local.ss_family = static_cast<sa_family_t>(family);
+    socklen_t length = family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), length) < 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) < 0) {
         error = errno;
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<LinuxEchoHandle>(fd, false, ntohs(local.sin_port));
+    const std::uint16_t port = family == AF_INET6
+                                   ? reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port
+                                   : reinterpret_cast<const sockaddr_in*>(&local)->sin_port;
+    auto socket = std::make_shared<IcmpEchoSocket>(fd, family, IcmpEchoSocket::Kind::Datagram);
+    return std::make_unique<LinuxEchoHandle>(std::move(socket), ntohs(port));
 }
 
-std::unique_ptr<EchoHandle> openRaw(int& error) {
-    const int fd = OpenRawIcmpSocket();
+std::unique_ptr<EchoHandle> openRaw(int family, int& error) {
+    const int fd = OpenRawIcmpSocket(family);
     if (fd < 0) {
         error = errno;
         return nullptr;
     }
-    return std::make_unique<LinuxEchoHandle>(fd, true, nextRawIdentifier());
+    auto socket = std::make_shared<IcmpEchoSocket>(fd, family, IcmpEchoSocket::Kind::Raw);
+    return std::make_unique<LinuxEchoHandle>(std::move(socket), nextRawIdentifier());
 }
 
 QString programPath() {
@@ -305,23 +234,32 @@ QString programPath() {
     return n > 0 ? QString::fromLocal8Bit(path, n) : QStringLiteral("<program>");
 }
 
+QString refusal(const char* what, int error) {
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
+}
+
 }  // namespace
 
-std::unique_ptr<EchoHandle> LinuxIcmpService::open() {
+std::unique_ptr<EchoHandle> LinuxIcmpService::open(Family family) {
+    if (family != QAbstractSocket::IPv4Protocol && family != QAbstractSocket::IPv6Protocol) {
+        std::lock_guard lock(mutex_);
+        reason_ = QStringLiteral("Echo requests go to IPv4 or IPv6 addresses only.");
+        return nullptr;
+    }
+    const int af = addressFamily(family);
     int datagramError = 0;
     int rawError = 0;
     std::unique_ptr<EchoHandle> handle;
     SocketKind opened = SocketKind::Automatic;
     if (kind_ != SocketKind::Raw) {
-        handle = openDatagram(datagramError);
+        handle = openDatagram(af, datagramError);
         if (handle) opened = SocketKind::Datagram;
     }
     if (!handle && kind_ != SocketKind::Datagram) {
-        if (sharedRaw_)
-            handle = std::make_unique<LinuxEchoHandle>(sharedRaw_->fd(), true, nextRawIdentifier(),
-                                                       sharedRaw_);
-        else
-            handle = openRaw(rawError);
+        const std::shared_ptr<IcmpEchoSocket>& shared =
+            af == AF_INET6 ? sharedRaw_.ipv6 : sharedRaw_.ipv4;
+        if (shared) handle = std::make_unique<LinuxEchoHandle>(shared, nextRawIdentifier());
+        else handle = openRaw(af, rawError);
         if (handle) opened = SocketKind::Raw;
     }
     std::lock_guard lock(mutex_);
@@ -330,12 +268,12 @@ std::unique_ptr<EchoHandle> LinuxIcmpService::open() {
         reason_.clear();
         return handle;
     }
+    const bool v6 = af == AF_INET6;
     QString refused;
-    if (datagramError != 0)
-        refused += QStringLiteral("ping socket: %1").arg(QString::fromLocal8Bit(std::strerror(datagramError)));
+    if (datagramError != 0) refused += refusal(v6 ? "ICMPv6 ping socket" : "ping socket", datagramError);
     if (rawError != 0) {
         if (!refused.isEmpty()) refused += QStringLiteral("; ");
-        refused += QStringLiteral("raw socket: %1").arg(QString::fromLocal8Bit(std::strerror(rawError)));
+        refused += refusal(v6 ? "ICMPv6 raw socket" : "raw socket", rawError);
     }
     reason_ = unavailableNotice(refused, programPath());
     return nullptr;

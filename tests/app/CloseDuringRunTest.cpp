@@ -12,6 +12,7 @@
 #include "dns/ui/CannedResolver.h"
 #include "netbios/core/NetBiosModule.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -119,9 +120,11 @@ TEST(CloseDuringRun, DnsQueryToAServerThatNeverAnswers) {
 
 TEST(CloseDuringRun, ARunWaitingOnItsMessageBox) {
     WindowHarness w;
-    // The trace's "Could Not Resolve Hostname" box stays open until the close.
+    // The trace's "Could Not Resolve Hostname" box (asked for by resolving host names) stays open
+    // until the close.
     w.prompts.holdUntilClose = &w.window().stopSignal();
     w.selectTool(3);
+    w.find<QCheckBox>(QStringLiteral("ResolveHosts"))->setChecked(true);
     w.find<QComboBox>(QStringLiteral("HostNameBox"))->setEditText(QStringLiteral("198.18.77.1"));
     ExpectCloseEndsTheRun(
         w, [&] { w.find<QPushButton>(QStringLiteral("TRStartButton"))->click(); },

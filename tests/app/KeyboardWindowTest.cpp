@@ -142,8 +142,8 @@ TEST(Keyboard, TabRunsThroughInputsThenButtonsThenSharedButtonsAndToolBar) {
 
     toolAction(h, 4)->trigger();
     EXPECT_EQ(tabRound(h, h.find<QWidget>(QStringLiteral("HostNameBox"))),
-              expectedRound(h, {"HostNameBox", "PingTimes", "PacketTTL", "PingText", "PingDelay",
-                                "PingStart", "PingStop", "PINGLV"}));
+              expectedRound(h, {"HostNameBox", "PingTimeout", "PingTimes", "PacketTTL", "PingText",
+                                "PingDelay", "PingStart", "PingStop", "PINGLV"}));
 
     toolAction(h, 5)->trigger();
     EXPECT_EQ(tabRound(h, h.find<QWidget>(QStringLiteral("WhoisServer"))).first(),

@@ -100,8 +100,8 @@ TEST_F(SaveReportWindowTest, EveryPageReportsWhatItShows) {
          },
          QStringLiteral("Output From the Ping Utility...\r\n\r\nPing Host: gw.test\r\n"
                         "Number Of Ping Times: 2\r\nPacket Time to Live (TTL): %1\r\n"
-                        "Ping Text Sent: hello\r\n\r\n"
-                        "IP Address\tBytes\tMS\tTTL\t\r\n10.0.0.1\t5\t1\t64\t\r\n")},
+                        "Ping Text Sent: hello\r\nEcho Time-Out (ms): 500\r\n\r\n"
+                        "IP Address\tBytes\tMS\tTTL\tStatus\t\r\n10.0.0.1\t5\t1\t64\tSuccess\t\r\n")},
         {5,
          [&] {
              find<QComboBox>("WhoisServer")->setEditText(QStringLiteral("whois.test"));

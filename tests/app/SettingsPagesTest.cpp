@@ -128,6 +128,9 @@ TEST(SettingsPages, AStoreWrittenByTheEarlierBuildLoadsTheSame) {
         u"^Window(Left|Top|Width|Height)=-?[0-9]+$|^WindowMaximized=False$"_qs);
     EXPECT_EQ(written.filter(placeKey).size(), 5);
     written.removeIf([&](const QString& line) { return placeKey.match(line).hasMatch(); });
+    // So are the echo time-out and the repeated trace, at their defaults.
+    EXPECT_TRUE(written.removeOne(u"PingTimeout=500"_qs));
+    EXPECT_TRUE(written.removeOne(u"TRRepeat=0"_qs));
     EXPECT_EQ(written.join(QLatin1Char('\n')).toStdString(),
               QString::fromUtf8(expected).toStdString());
 }

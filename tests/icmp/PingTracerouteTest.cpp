@@ -57,17 +57,18 @@ protected:
 
 TEST_F(SendIcmpEchoTest, AddressThatDoesNotParseSendsNothingAndLeavesTheReply) {
     engine.options().Ttl = 17;
-    for (const char* address : {"", "host.example", "255.255.255.255", "10.0.0.300"}) {
+    for (const char* address : {"", "host.example", "255.255.255.255", "10.0.0.300", "2001:db8::g",
+                                "[2001:db8::1", "1:2:3:4:5:6:7:8:9"}) {
         EchoReply reply;
         reply.Status = 1234;
-        reply.Address = {1, 2, 3, 4};
+        reply.Address = QHostAddress(QStringLiteral("1.2.3.4"));
         reply.RoundTripTime = 99;
         reply.DataSize = 7;
         EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QString::fromLatin1(address), QStringLiteral("PING"), reply, 64, nullptr)),
                   -1)
             << address;
         EXPECT_EQ(reply.Status, 1234);
-        EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+        EXPECT_EQ(reply.Address, QHostAddress(QStringLiteral("1.2.3.4")));
         EXPECT_EQ(reply.RoundTripTime, 99u);
         EXPECT_EQ(reply.DataSize, 7);
     }
@@ -81,16 +82,16 @@ TEST_F(SendIcmpEchoTest, SendsOneEchoOnItsOwnHandleAndReturnsTheReplyStatus) {
     service.addReply(11013, {198, 18, 2, 2}, 12, 0);
     EchoReply reply;
     EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("PING"), reply, 64, nullptr)), 0);
-    EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{198, 18, 3, 2}));
+    EXPECT_EQ(reply.Address, QHostAddress(QStringLiteral("198.18.3.2")));
     EXPECT_EQ(reply.RoundTripTime, 21u);
     EXPECT_EQ(reply.DataSize, 4);
     EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("TR"), reply, 2, nullptr)),
               11013);
-    EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{198, 18, 2, 2}));
+    EXPECT_EQ(reply.Address, QHostAddress(QStringLiteral("198.18.2.2")));
 
     const auto sends = service.sends();
     ASSERT_EQ(sends.size(), 2);
-    EXPECT_EQ(sends[0].destination, ::inet_addr("198.18.3.2"));
+    EXPECT_EQ(sends[0].destination, QHostAddress(QStringLiteral("198.18.3.2")));
     EXPECT_EQ(sends[0].data, QByteArray("PING"));
     EXPECT_EQ(sends[0].options.Ttl, 64);
     EXPECT_EQ(sends[0].options.Tos, 0);
@@ -101,6 +102,8 @@ TEST_F(SendIcmpEchoTest, SendsOneEchoOnItsOwnHandleAndReturnsTheReplyStatus) {
     EXPECT_EQ(sends[1].options.Ttl, 2);
     EXPECT_EQ(service.opened, 2);
     EXPECT_EQ(service.closed, 2);
+    EXPECT_EQ(service.families, QList<IcmpService::Family>({QAbstractSocket::IPv4Protocol,
+                                                            QAbstractSocket::IPv4Protocol}));
     // The options keep the time-to-live of the latest request.
     EXPECT_EQ(engine.options().Ttl, 2);
 }
@@ -115,12 +118,12 @@ TEST_F(SendIcmpEchoTest, PayloadIsOneBytePerCharacter) {
 TEST_F(SendIcmpEchoTest, NoHandleGivesGeneralFailureAndStillKeepsTheTtl) {
     service.openFails = true;
     EchoReply reply;
-    reply.Address = {9, 9, 9, 9};
+    reply.Address = QHostAddress(QStringLiteral("9.9.9.9"));
     reply.RoundTripTime = 5;
     EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("PING"), reply, 64, nullptr)),
               11050);
     EXPECT_EQ(reply.Status, 11050);
-    EXPECT_EQ(reply.Address, (std::array<std::uint8_t, 4>{}));
+    EXPECT_TRUE(reply.Address.isNull());
     EXPECT_EQ(reply.RoundTripTime, 0u);
     EXPECT_EQ(engine.options().Ttl, 64);
     EXPECT_FALSE(engine.unavailableReason().isEmpty());
@@ -145,11 +148,48 @@ TEST_F(SendIcmpEchoTest, TraceroutesShareTheOptionsOnOneHandle) {
     engine.options().Ttl = 2;
     EchoReply reply;
     reply = *QCoro::waitFor(
-        engine.sendOnHandle(*handle, ::inet_addr("198.18.3.2"), QByteArray("TR"), 405, 2700, nullptr));
+        engine.sendOnHandle(*handle, QHostAddress(QStringLiteral("198.18.3.2")), QByteArray("TR"), 405, 2700, nullptr));
     EXPECT_EQ(reply.Status, 11013);
     ASSERT_EQ(service.sends().size(), 1);
     EXPECT_EQ(service.sends()[0].options.Ttl, 2);
     EXPECT_EQ(service.sends()[0].timeoutMs, 2700);
+}
+
+TEST_F(SendIcmpEchoTest, IPv6LiteralsGoOutOnAnIPv6HandleWithTheGivenTimeOut) {
+    const struct {
+        const char* typed;
+        const char* destination;
+    } cases[] = {
+        {"2001:db8::1", "2001:db8::1"},
+        {"[fd00::5]", "fd00::5"},
+        {"FD00:0:0:0:0:0:0:7", "fd00::7"},
+    };
+    for (const auto& c : cases) {
+        EchoReply reply;
+        EXPECT_EQ(*QCoro::waitFor(engine.SendIcmpEcho(QString::fromLatin1(c.typed), QStringLiteral("PING"),
+                                                      reply, 64, nullptr, 1500)),
+                  11010)
+            << c.typed;
+    }
+    const auto sends = service.sends();
+    ASSERT_EQ(sends.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sends[i].destination, QHostAddress(QString::fromLatin1(cases[i].destination)));
+        EXPECT_EQ(sends[i].timeoutMs, 1500);
+    }
+    EXPECT_EQ(service.families, QList<IcmpService::Family>(3, QAbstractSocket::IPv6Protocol));
+}
+
+TEST(EchoTimeoutOf, TakesWholeMillisecondsWithinTheRange) {
+    const struct {
+        const char* text;
+        std::optional<int> timeout;
+    } cases[] = {
+        {"500", 500},     {" 600 ms", 600}, {"1", 1},          {"60000", 60000},
+        {"2.5", 2},       {"0.5", std::nullopt}, {"0", std::nullopt}, {"-5", std::nullopt},
+        {"abc", std::nullopt}, {"", std::nullopt}, {"60001", std::nullopt}, {"1e9", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EchoTimeoutOf(QString::fromLatin1(c.text)), c.timeout) << c.text;
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 // An echo service that answers from a script, for tests of the engine and of the pages. Each send
 // takes the next scripted reply (or, when the script has run out, a time-out: status 11010 with
-// address and round-trip time zero) and records what was asked.
+// no address and round-trip time zero) and records what was asked.
 
 #include "platform/IcmpService.h"
 #include "shell/waits/Wakeup.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -18,7 +19,7 @@
 namespace uvv::test {
 
 struct RecordedEcho {
-    std::uint32_t destination = 0;  // network order
+    QHostAddress destination;
     QByteArray data;
     EchoRequestOptions options;
     int replyBufferSize = 0;
@@ -27,25 +28,38 @@ struct RecordedEcho {
 
 class ScriptedIcmpService : public IcmpService {
 public:
-    // A reply the next send gives.
+    // A reply the next send gives: from the IPv4 `address` (none when it is all zero), with the
+    // round trip in whole milliseconds.
     void addReply(std::int32_t status, std::array<std::uint8_t, 4> address = {},
-                  std::uint32_t roundTripMs = 0, std::uint16_t dataSize = 0) {
+                  std::uint32_t roundTripMs = 0, std::uint16_t dataSize = 0,
+                  std::optional<std::uint8_t> replyTtl = std::nullopt) {
         EchoReply r;
         r.Status = status;
-        r.Address = address;
+        if (address != std::array<std::uint8_t, 4>{})
+            r.Address = QHostAddress(QStringLiteral("%1.%2.%3.%4")
+                                         .arg(address[0]).arg(address[1]).arg(address[2]).arg(address[3]));
         r.RoundTripTime = roundTripMs;
+        r.RoundTripMicroseconds = std::int64_t(roundTripMs) * 1000;
         r.DataSize = dataSize;
+        r.ReplyTtl = replyTtl;
+        // Errors carry the ICMP type of their message, as the real service gives them.
+        if (status == 11013 || status == 11014) r.IcmpType = 11;
+        addReply(r);
+    }
+    // A reply the next send gives, as it stands.
+    void addReply(const EchoReply& reply) {
         QMutexLocker lock(&mutex_);
-        script_.push_back(r);
+        script_.push_back(reply);
     }
 
-    std::unique_ptr<EchoHandle> open() override {
+    std::unique_ptr<EchoHandle> open(Family family = QAbstractSocket::IPv4Protocol) override {
         QMutexLocker lock(&mutex_);
         if (openFails) {
             reason_ = QStringLiteral("ICMP is not allowed for this user.");
             return nullptr;
         }
         ++opened;
+        families.append(family);
         return std::make_unique<Handle>(*this);
     }
     QString unavailableReason() const override {
@@ -63,6 +77,7 @@ public:
     bool silentWhenEmpty = false;
     int opened = 0;
     int closed = 0;
+    QList<Family> families;  // of every handle opened
 
 private:
     class Handle : public EchoHandle {
@@ -72,7 +87,7 @@ private:
             QMutexLocker lock(&owner_.mutex_);
             ++owner_.closed;
         }
-        QCoro::Task<std::optional<EchoReply>> send(std::uint32_t destination, QByteArray data,
+        QCoro::Task<std::optional<EchoReply>> send(QHostAddress destination, QByteArray data,
                                                    EchoRequestOptions options, int replyBufferSize,
                                                    int timeoutMs, const StopSignal* stop) override {
             EchoReply reply;

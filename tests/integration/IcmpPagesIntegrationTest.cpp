@@ -1,6 +1,6 @@
 // The Ping, Traceroute and IP scanner pages over real ICMP sockets and the real system resolver,
-// run for a client in a network namespace behind two routers, with a real DNS server (nsd) whose
-// reverse zones name some of the addresses.
+// run for a client in a network namespace behind two dual-stack routers, with a real DNS server
+// (nsd) whose reverse zones name some of the addresses.
 
 #include "icmp/core/PingTraceroute.h"
 #include "icmp/ui/IpScannerPage.h"
@@ -9,6 +9,7 @@
 #include "icmp/ui/TraceroutePage.h"
 #include "platform/LinuxIcmpService.h"
 #include "platform/LinuxNameResolver.h"
+#include "support/DualStackChain.h"
 #include "support/FakeShell.h"
 #include "support/NamespaceResolver.h"
 #include "support/NetNamespace.h"
@@ -33,6 +34,7 @@
 namespace uvv {
 namespace {
 
+using test::DualStackChain;
 using test::NetNamespace;
 using test::NetTestBed;
 using test::NsdServer;
@@ -67,8 +69,8 @@ $TTL 60
 class ClientIcmpService : public IcmpService {
 public:
     explicit ClientIcmpService(const NetNamespace& client) : client_(client) {}
-    std::unique_ptr<EchoHandle> open() override {
-        return client_.within([this] { return inner_.open(); });
+    std::unique_ptr<EchoHandle> open(Family family) override {
+        return client_.within([this, family] { return inner_.open(family); });
     }
     QString unavailableReason() const override { return inner_.unavailableReason(); }
 
@@ -83,9 +85,18 @@ protected:
         if (!NetTestBed::unavailableReason().empty() || !NsdServer::unavailableReason().isEmpty())
             return;
         try {
-            chain_ = std::make_unique<RoutedChain>(kDelayMs);
+            chain_ = std::make_unique<DualStackChain>(kDelayMs);
             // The client uses ping sockets; the raw path is covered by the engine's own tests.
             chain_->bed.setPingGroupRange(chain_->client, "0 2147483647");
+            // r2 refuses 198.18.8.1 with a host-unreachable message.
+            chain_->r2.exec("ip route add 198.18.8.0/24 via 198.18.3.2");
+            chain_->r2.exec("iptables-legacy -A FORWARD -d 198.18.8.1 -j REJECT --reject-with "
+                            "icmp-host-unreachable");
+            // The target also holds 198.18.3.3, and r1 never says that the time of a probe to
+            // that address ran out (the destination quoted at byte 44 of its message).
+            chain_->target.exec("ip addr add 198.18.3.3/24 dev to-r2");
+            chain_->r1.exec("iptables-legacy -A OUTPUT -p icmp --icmp-type time-exceeded "
+                            "-m u32 --u32 \"44=0xc6120303\" -j DROP");
         } catch (const std::exception& e) {
             setupError_ = e.what();
             return;
@@ -139,7 +150,7 @@ protected:
 
     static QStringList row(QTreeWidget* table, int i) { return test::rowTexts(table, i); }
 
-    static std::unique_ptr<RoutedChain> chain_;
+    static std::unique_ptr<DualStackChain> chain_;
     static std::unique_ptr<NsdServer> nsd_;
     static QString netnsDir_;
     static std::string setupError_;
@@ -153,7 +164,7 @@ protected:
     QComboBox hostBox;
 };
 
-std::unique_ptr<RoutedChain> IcmpPagesIntegrationTest::chain_;
+std::unique_ptr<DualStackChain> IcmpPagesIntegrationTest::chain_;
 std::unique_ptr<NsdServer> IcmpPagesIntegrationTest::nsd_;
 QString IcmpPagesIntegrationTest::netnsDir_;
 std::string IcmpPagesIntegrationTest::setupError_;
@@ -176,10 +187,15 @@ TEST_F(IcmpPagesIntegrationTest, PingRowsCarryTheTargetAndTheHeldDelay) {
         const int ms = r[2].toInt();
         EXPECT_GE(ms, kDelayMs) << i;
         EXPECT_LE(ms, kDelayMs + 5) << i;
-        EXPECT_EQ(r[3], QStringLiteral("255"));
+        // The reply left the target with TTL 64 and crossed both routers.
+        EXPECT_EQ(r[3], QStringLiteral("62"));
         EXPECT_EQ(r[4], QStringLiteral("Success"));
     }
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Ping Complete"));
+    EXPECT_TRUE(page.form().PingStats->text().startsWith(
+        QStringLiteral("3 Sent, 3 Received, 0% Loss, RTT Min/Avg/Max/Mdev = ")))
+        << page.form().PingStats->text().toStdString();
+    EXPECT_TRUE(page.report().body.endsWith(page.form().PingStats->text() + QStringLiteral("\r\n")));
 }
 
 TEST_F(IcmpPagesIntegrationTest, PingToASilentAddressTimesOut) {
@@ -192,7 +208,8 @@ TEST_F(IcmpPagesIntegrationTest, PingToASilentAddressTimesOut) {
               QStringList({"Could Not Resolve Hostname Using The IP Address."}));
     ASSERT_EQ(page.form().PINGLV->topLevelItemCount(), 1);
     EXPECT_EQ(row(page.form().PINGLV, 0),
-              QStringList({RoutedChain::kSilent, "0", "0", "255", "Request Timed Out"}));
+              QStringList({RoutedChain::kSilent, "0", "", "", "Request Timed Out"}));
+    EXPECT_EQ(page.form().PingStats->text(), QStringLiteral("1 Sent, 0 Received, 100% Loss"));
 }
 
 TEST_F(IcmpPagesIntegrationTest, TracerouteListsEachRouterFromTheFirstThenTheTarget) {
@@ -220,11 +237,79 @@ TEST_F(IcmpPagesIntegrationTest, TracerouteListsEachRouterFromTheFirstThenTheTar
     EXPECT_EQ(end[1], QString::fromLatin1(RoutedChain::kTarget));
     EXPECT_EQ(end[3], QStringLiteral("target.chain.test"));
     // Packets through the first router are held there; its own answer is not.
-    EXPECT_LT(first[2].toInt(), kDelayMs);
+    EXPECT_LT(first[2].toDouble(), kDelayMs);
     for (const QStringList& r : {second, end}) {
         EXPECT_GE(r[2].toInt(), kDelayMs) << r[1].toStdString();
         EXPECT_LE(r[2].toInt(), kDelayMs + 5) << r[1].toStdString();
     }
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+}
+
+TEST_F(IcmpPagesIntegrationTest, PingOfAnIpv6LiteralShowsTheReplysHopLimit) {
+    PingPage page(shell, &frame, &hostBox, *engine_, target);
+    hostBox.setEditText(QString::fromLatin1(DualStackChain::kTarget6));
+    page.form().PingTimes->setText(QStringLiteral("2"));
+    QCoro::waitFor(page.PingStart_Click());
+    QTreeWidget* table = page.form().PINGLV;
+    ASSERT_EQ(table->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QStringList r = row(table, i);
+        EXPECT_EQ(r[0], QString::fromLatin1(DualStackChain::kTarget6));
+        EXPECT_EQ(r[1], QStringLiteral("4"));
+        EXPECT_GE(r[2].toInt(), kDelayMs) << i;
+        EXPECT_EQ(r[3], QStringLiteral("62"));
+        EXPECT_EQ(r[4], QStringLiteral("Success"));
+    }
+    EXPECT_TRUE(page.form().PingStats->text().startsWith(QStringLiteral("2 Sent, 2 Received, 0% Loss")));
+    // The address has no name: the reverse look-up says so and the ping goes on.
+    EXPECT_EQ(shell.prompts.texts(),
+              QStringList({"Could Not Resolve Hostname Using The IP Address."}));
+}
+
+TEST_F(IcmpPagesIntegrationTest, Ipv6TraceWithoutNamesListsEachRouterAndAsksNothing) {
+    TraceroutePage page(shell, &frame, &hostBox, *engine_, target);
+    page.form().ResolveHosts->setChecked(false);
+    hostBox.setEditText(QString::fromLatin1(DualStackChain::kTarget6));
+    QCoro::waitFor(page.TRStartButton_Click());
+    EXPECT_TRUE(shell.prompts.messages.isEmpty()) << shell.prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(shell.statusTexts.contains(QStringLiteral("Tracing Route To fd00:3::2")));
+    QTreeWidget* table = page.form().TRLV;
+    ASSERT_EQ(table->topLevelItemCount(), 3);
+    const char* hops[] = {DualStackChain::kR1Near6, DualStackChain::kR2Near6, DualStackChain::kTarget6};
+    for (int i = 0; i < 3; ++i) {
+        const QStringList r = row(table, i);
+        EXPECT_EQ(r[1], QString::fromLatin1(hops[i])) << i;
+        EXPECT_EQ(r[3], QStringLiteral("Hostname Not Resolved")) << i;
+    }
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+}
+
+TEST_F(IcmpPagesIntegrationTest, TraceEndsAtTheRouterThatSaysTheHostIsUnreachable) {
+    TraceroutePage page(shell, &frame, &hostBox, *engine_, target);
+    page.form().ResolveHosts->setChecked(true);
+    hostBox.setEditText(QStringLiteral("198.18.8.1"));
+    QCoro::waitFor(page.TRStartButton_Click());
+    QTreeWidget* table = page.form().TRLV;
+    // r2 first reports the second probe's time running out, then refuses the third: the trace
+    // ends there, the row saying why.
+    ASSERT_EQ(table->topLevelItemCount(), 3);
+    EXPECT_EQ(row(table, 1)[3], QStringLiteral("r2.chain.test"));
+    EXPECT_EQ(row(table, 2),
+              QStringList({"03", RoutedChain::kR2Near, row(table, 2)[2],
+                           "Host Unreachable (r2.chain.test)"}));
+    EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
+}
+
+TEST_F(IcmpPagesIntegrationTest, AHopThatDropsProbesIsListedAsNoReply) {
+    TraceroutePage page(shell, &frame, &hostBox, *engine_, target);
+    page.form().ResolveHosts->setChecked(false);
+    hostBox.setEditText(QStringLiteral("198.18.3.3"));
+    QCoro::waitFor(page.TRStartButton_Click());
+    QTreeWidget* table = page.form().TRLV;
+    ASSERT_EQ(table->topLevelItemCount(), 3);
+    EXPECT_EQ(row(table, 0), QStringList({"01", "*", "", "Request Timed Out"}));
+    EXPECT_EQ(row(table, 1).mid(0, 2), QStringList({"02", RoutedChain::kR2Near}));
+    EXPECT_EQ(row(table, 2).mid(0, 2), QStringList({"03", "198.18.3.3"}));
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Traceroute Complete"));
 }
 

@@ -43,16 +43,23 @@ int main() {
     report("before-permitted", capabilitySet("CapPrm"));
     report("before-effective", capabilitySet("CapEff"));
 
-    std::shared_ptr<uvv::SharedRawIcmpSocket> raw = uvv::OpenRawIcmpSocketAndDropCapability();
-    int type = 0;
-    int protocol = 0;
-    socklen_t length = sizeof type;
-    if (raw) {
-        ::getsockopt(raw->fd(), SOL_SOCKET, SO_TYPE, &type, &length);
-        length = sizeof protocol;
-        ::getsockopt(raw->fd(), SOL_SOCKET, SO_PROTOCOL, &protocol, &length);
-    }
-    report("socket", raw && type == SOCK_RAW && protocol == IPPROTO_ICMP ? "raw-icmp" : "none");
+    const uvv::RawIcmpSockets raw = uvv::OpenRawIcmpSocketsAndDropCapability();
+    auto kindOf = [](const std::shared_ptr<uvv::IcmpEchoSocket>& socket, int family, int protocol,
+                     const char* name) {
+        int type = 0;
+        int opened = 0;
+        int domain = 0;
+        socklen_t length = sizeof type;
+        if (!socket) return "none";
+        ::getsockopt(socket->fd(), SOL_SOCKET, SO_TYPE, &type, &length);
+        length = sizeof opened;
+        ::getsockopt(socket->fd(), SOL_SOCKET, SO_PROTOCOL, &opened, &length);
+        length = sizeof domain;
+        ::getsockopt(socket->fd(), SOL_SOCKET, SO_DOMAIN, &domain, &length);
+        return type == SOCK_RAW && opened == protocol && domain == family ? name : "other";
+    };
+    report("socket", kindOf(raw.ipv4, AF_INET, IPPROTO_ICMP, "raw-icmp"));
+    report("socket6", kindOf(raw.ipv6, AF_INET6, IPPROTO_ICMPV6, "raw-icmpv6"));
 
     report("after-effective", capabilitySet("CapEff"));
     report("after-permitted", capabilitySet("CapPrm"));
@@ -63,29 +70,39 @@ int main() {
     const int again = ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     report("raw-socket-again", again >= 0 ? "opened" : "refused");
     if (again >= 0) ::close(again);
+    const int again6 = ::socket(AF_INET6, SOCK_RAW, IPPROTO_ICMPV6);
+    report("raw6-socket-again", again6 >= 0 ? "opened" : "refused");
+    if (again6 >= 0) ::close(again6);
     cap_t caps = cap_get_proc();
     const cap_value_t netRaw[] = {CAP_NET_RAW};
     cap_set_flag(caps, CAP_EFFECTIVE, 1, netRaw, CAP_SET);
     report("raise-again", cap_set_proc(caps) == 0 ? "raised" : "refused");
     cap_free(caps);
 
-    // The socket still serves echoes: one to loopback through a raw-only service, waited for in
-    // an event loop as the window waits.
-    if (raw) {
-        int argc = 1;
-        char name[] = "icmp_capability_probe";
-        char* argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
-        uvv::LinuxIcmpService service(uvv::LinuxIcmpService::SocketKind::Raw, raw);
-        std::unique_ptr<uvv::EchoHandle> handle = service.open();
+    // The sockets still serve echoes: one to each loopback address through a raw-only service,
+    // waited for in an event loop as the window waits.
+    int argc = 1;
+    char name[] = "icmp_capability_probe";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    uvv::LinuxIcmpService service(uvv::LinuxIcmpService::SocketKind::Raw, raw);
+    const struct {
+        const char* key;
+        const std::shared_ptr<uvv::IcmpEchoSocket>& socket;
+        QHostAddress loopback;
+    } echoes[] = {{"echo", raw.ipv4, QHostAddress(QHostAddress::LocalHost)},
+                  {"echo6", raw.ipv6, QHostAddress(QHostAddress::LocalHostIPv6)}};
+    for (const auto& e : echoes) {
+        if (!e.socket) continue;
+        std::unique_ptr<uvv::EchoHandle> handle = service.open(e.loopback.protocol());
         uvv::EchoReply reply;
         reply.Status = -12345;
         uvv::EchoRequestOptions options;
         options.Ttl = 64;
         if (handle)
             reply = *QCoro::waitFor(
-                handle->send(::inet_addr("127.0.0.1"), QByteArrayLiteral("PROBE"), options, 405, 2000, nullptr));
-        std::printf("echo %d %d\n", int(reply.Status), int(reply.DataSize));
+                handle->send(e.loopback, QByteArrayLiteral("PROBE"), options, 405, 2000, nullptr));
+        std::printf("%s %d %d\n", e.key, int(reply.Status), int(reply.DataSize));
     }
     return 0;
 }

@@ -98,13 +98,16 @@ TEST_F(IcmpCapability, PermittedOnlyCapabilityOpensTheSocketAndIsGoneFromEverySe
     EXPECT_EQ(run.values.at("before-permitted"), "2000");
     EXPECT_EQ(run.values.at("before-effective"), "0");
     EXPECT_EQ(run.values.at("socket"), "raw-icmp");
+    EXPECT_EQ(run.values.at("socket6"), "raw-icmpv6");
     EXPECT_EQ(run.values.at("after-effective"), "0");
     EXPECT_EQ(run.values.at("after-permitted"), "0");
     EXPECT_EQ(run.values.at("after-inheritable"), "0");
     EXPECT_EQ(run.values.at("after-ambient"), "0");
     EXPECT_EQ(run.values.at("raw-socket-again"), "refused");
+    EXPECT_EQ(run.values.at("raw6-socket-again"), "refused");
     EXPECT_EQ(run.values.at("raise-again"), "refused");
     EXPECT_EQ(run.values.at("echo"), "0 5");  // loopback answered the 5-byte echo
+    EXPECT_EQ(run.values.at("echo6"), "0 5");
 }
 
 TEST_F(IcmpCapability, WithoutTheCapabilityNoRawSocketIsOpened) {
@@ -112,10 +115,13 @@ TEST_F(IcmpCapability, WithoutTheCapabilityNoRawSocketIsOpened) {
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.values.at("before-permitted"), "0");
     EXPECT_EQ(run.values.at("socket"), "none");
+    EXPECT_EQ(run.values.at("socket6"), "none");
     EXPECT_EQ(run.values.at("after-effective"), "0");
     EXPECT_EQ(run.values.at("after-permitted"), "0");
     EXPECT_EQ(run.values.at("raw-socket-again"), "refused");
+    EXPECT_EQ(run.values.at("raw6-socket-again"), "refused");
     EXPECT_EQ(run.values.count("echo"), 0u);
+    EXPECT_EQ(run.values.count("echo6"), 0u);
 }
 
 }  // namespace

@@ -229,9 +229,9 @@ TEST(IcmpPackets, RawPacketCutShortAtAnyLengthIsIgnored) {
 
 TEST(IcmpPackets, RawTimeExceededQuotingOurRequestNamesTheRouter) {
     EXPECT_EQ(raw(ipPacket(kRouter, kUs, errorMessage(11, 0, quotedRequest()))),
-              (EchoPacketOutcome{11013, kRouter, 0}));
+              (EchoPacketOutcome{11013, kRouter, 0, 11, 0}));
     EXPECT_EQ(raw(ipPacket(kRouter, kUs, errorMessage(11, 1, quotedRequest()))),
-              (EchoPacketOutcome{11014, kRouter, 0}));
+              (EchoPacketOutcome{11014, kRouter, 0, 11, 1}));
 }
 
 TEST(IcmpPackets, RawUnreachableAndOtherErrorsGiveTheirStatus) {
@@ -247,7 +247,7 @@ TEST(IcmpPackets, RawUnreachableAndOtherErrorsGiveTheirStatus) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(raw(ipPacket(kRouter, kUs, errorMessage(c.type, c.code, quotedRequest()))),
-                  (EchoPacketOutcome{c.status, kRouter, 0}))
+                  (EchoPacketOutcome{c.status, kRouter, 0, c.type, c.code}))
             << int(c.type) << "/" << int(c.code);
     }
 }
@@ -256,10 +256,10 @@ TEST(IcmpPackets, RawErrorQuotingMoreOfTheRequestOrItsOptionsIsFound) {
     // RFC 1812 routers quote as much of the packet as fits.
     const Bytes whole = ipPacket(kUs, kTarget, kSentRequest);
     EXPECT_EQ(raw(ipPacket(kRouter, kUs, errorMessage(11, 0, whole))),
-              (EchoPacketOutcome{11013, kRouter, 0}));
+              (EchoPacketOutcome{11013, kRouter, 0, 11, 0}));
     const Bytes withOptions = quotedRequest(kRequest, kTarget, Bytes(8, 1));
     EXPECT_EQ(raw(ipPacket(kRouter, kUs, errorMessage(3, 1, withOptions))),
-              (EchoPacketOutcome{11003, kRouter, 0}));
+              (EchoPacketOutcome{11003, kRouter, 0, 3, 1}));
 }
 
 TEST(IcmpPackets, RawErrorAboutAnotherPacketIsIgnored) {
@@ -300,21 +300,21 @@ TEST(IcmpPackets, RawErrorWhoseQuoteIsCutShortIsIgnored) {
 
 TEST(IcmpPackets, QueuedTimeExceededNamesTheOffender) {
     EXPECT_EQ(queued(kSentRequest, errorRecord(SO_EE_ORIGIN_ICMP, 11, 0)),
-              (EchoPacketOutcome{11013, kRouter, 0}));
+              (EchoPacketOutcome{11013, kRouter, 0, 11, 0}));
     EXPECT_EQ(queued(truncated(kSentRequest, 8), errorRecord(SO_EE_ORIGIN_ICMP, 3, 3)),
-              (EchoPacketOutcome{11005, kRouter, 0}));
+              (EchoPacketOutcome{11005, kRouter, 0, 3, 3}));
     EXPECT_EQ(queued(kSentRequest, errorRecord(SO_EE_ORIGIN_ICMP, 3, 1), std::nullopt),
-              (EchoPacketOutcome{11003, kRouter, 0}));
+              (EchoPacketOutcome{11003, kRouter, 0, 3, 1}));
 }
 
 TEST(IcmpPackets, QueuedErrorWithoutAnInternetOffenderHasNoAddress) {
     const Bytes record = errorRecord(SO_EE_ORIGIN_ICMP, 11, 0);
     EXPECT_EQ(queued(kSentRequest, truncated(record, sizeof(sock_extended_err))),
-              (EchoPacketOutcome{11013, 0, 0}));
+              (EchoPacketOutcome{11013, 0, 0, 11, 0}));
     EXPECT_EQ(queued(kSentRequest, truncated(record, record.size() - 1)),
-              (EchoPacketOutcome{11013, 0, 0}));
+              (EchoPacketOutcome{11013, 0, 0, 11, 0}));
     EXPECT_EQ(queued(kSentRequest, errorRecord(SO_EE_ORIGIN_ICMP, 11, 0, 0, kRouter, AF_UNSPEC)),
-              (EchoPacketOutcome{11013, 0, 0}));
+              (EchoPacketOutcome{11013, 0, 0, 11, 0}));
 }
 
 TEST(IcmpPackets, QueuedLocalErrorGivesTheStatusOfTheSystemError) {

@@ -1,19 +1,29 @@
 #include "PingTraceroute.h"
 
 #include "IcmpStatus.h"
-#include "net/core/DNSFunctions.h"
+#include "platform/Addresses.h"
+#include "shell/core/Numbers.h"
 
 namespace uvv {
 
 QByteArray echoPayload(const QString& data) { return data.toLatin1(); }
 
+std::optional<int> EchoTimeoutOf(const QString& text) {
+    const double number = leadingNumber(text);
+    if (!(number >= kShortestEchoTimeoutMs - 0.5) || number > kLongestEchoTimeoutMs) return std::nullopt;
+    const std::int64_t whole = roundHalfEven(number);
+    if (whole < kShortestEchoTimeoutMs || whole > kLongestEchoTimeoutMs) return std::nullopt;
+    return static_cast<int>(whole);
+}
+
 QCoro::Task<std::optional<std::int32_t>> PingTraceroute::SendIcmpEcho(QString address,
                                                                         QString data,
                                                                         EchoReply& reply,
                                                                         std::int16_t ttl,
-                                                                        const StopSignal* stop) {
-    const std::uint32_t destination = InetAddr(address);
-    if (destination == kInvalidAddress) co_return kIcmpBadIpFormat;
+                                                                        const StopSignal* stop,
+                                                                        int timeoutMs) {
+    const std::optional<QHostAddress> destination = ParseAddress(address);
+    if (!destination) co_return kIcmpBadIpFormat;
 
     if (ttl < 0 || ttl > 255) {
         // The time-to-live field holds 0 to 255; anything else is refused before sending.
@@ -21,7 +31,7 @@ QCoro::Task<std::optional<std::int32_t>> PingTraceroute::SendIcmpEcho(QString ad
         reply.Status = kIcmpBadOption;
         co_return reply.Status;
     }
-    std::unique_ptr<EchoHandle> handle = service_.open();
+    std::unique_ptr<EchoHandle> handle = service_.open(destination->protocol());
     options_.Ttl = static_cast<std::uint8_t>(ttl);
     if (!handle) {
         reply = EchoReply{};
@@ -29,14 +39,14 @@ QCoro::Task<std::optional<std::int32_t>> PingTraceroute::SendIcmpEcho(QString ad
         co_return reply.Status;
     }
     const std::optional<EchoReply> answer = co_await sendOnHandle(
-        *handle, destination, echoPayload(data), kEchoReplyBufferSize, kPingTimeoutMs, stop);
+        *handle, *destination, echoPayload(data), kEchoReplyBufferSize, timeoutMs, stop);
     if (!answer) co_return std::nullopt;
     reply = *answer;
     co_return reply.Status;
 }
 
 QCoro::Task<std::optional<EchoReply>> PingTraceroute::sendOnHandle(EchoHandle& handle,
-                                                                   std::uint32_t destination,
+                                                                   QHostAddress destination,
                                                                    QByteArray data,
                                                                    int replyBufferSize,
                                                                    int timeoutMs,

@@ -4,20 +4,24 @@
 #include "shell/core/AppInfo.h"
 #include "shell/core/Numbers.h"
 #include "shell/core/Shell.h"
+#include "shell/core/VisibleText.h"
 #include "shell/waits/Waits.h"
-#include "shell/ui/Icons.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
+#include "icmp/core/EchoTexts.h"
 #include "icmp/core/IcmpStatus.h"
 #include "icmp/core/PingTraceroute.h"
+#include "icmp/ui/EchoRowIcon.h"
 #include "icmp/ui/PingTarget.h"
 #include "net/core/CommonWinsock.h"
 #include "net/core/DNSFunctions.h"
+#include "platform/Addresses.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 
 #include <QComboBox>
+#include <QLocale>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -30,6 +34,13 @@ namespace {
 // The attempt limit that stands for "until Stop".
 constexpr std::int32_t kEndless = 99999;
 constexpr double kMostAttempts = 32767;
+
+// The round trip an attempt adds to the statistics and the graph: only an echo that came back
+// counts as received.
+std::optional<std::int64_t> receivedRoundTrip(std::int32_t status, const EchoReply& reply) {
+    if (status != kIcmpSuccess || !reply.answered()) return std::nullopt;
+    return reply.RoundTripMicroseconds;
+}
 
 }  // namespace
 
@@ -47,23 +58,52 @@ PingPage::PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTra
     connect(ui.PingStop, &QPushButton::clicked, this, &PingPage::PingStop_Click);
     connect(ui.PINGLV, &QTreeWidget::itemDoubleClicked, this,
             [this] { CopySelectedRow(shell_, ui.PINGLV, 1); });
+    // The time-out also paces the Traceroute page's probes: every accepted value goes to the
+    // engine at once.
+    connect(ui.PingTimeout, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (const std::optional<int> timeout = EchoTimeoutOf(text)) engine_.setEchoTimeoutMs(*timeout);
+    });
 }
 
 void PingPage::PingStop_Click() { shell_.RequestStop(); }
 
-QCoro::Task<> PingPage::PingStart_Click() {
-    if (shell_.busy()) co_return;
-    const QString host = hostNameBox_->currentText();
-    if (IsHostMissing(shell_, host)) co_return;
-
+QCoro::Task<bool> PingPage::inputsAccepted() {
     const double times = leadingNumber(ui.PingTimes->text());
     if (times < 0 || times > kMostAttempts) {
         co_await shell_.tell(QStringLiteral("The 'Ping Times' Value Cannot Be Over 32,767 or Less "
                                             "Than 0. (0 = Infinite Times)"),
                              MessageIcon::Information, kAppTitle);
-        co_return;
+        co_return false;
     }
-    std::int32_t limit = static_cast<std::int32_t>(roundHalfEven(times));
+    if (echoPayload(ui.PingText->text().trimmed()).size() > kLargestPingText) {
+        co_await shell_.tell(QStringLiteral("The 'Text To Send' Value Cannot Be Longer Than %1 "
+                                            "Characters, The Largest Echo Payload Whose Reply "
+                                            "Fits The Reply Buffer.")
+                                 .arg(kLargestPingText),
+                             MessageIcon::Information, kAppTitle);
+        co_return false;
+    }
+    const std::optional<int> timeout = EchoTimeoutOf(ui.PingTimeout->text());
+    if (!timeout) {
+        co_await shell_.tell(QStringLiteral("The 'Echo Time-Out' Value Must Be A Number Of "
+                                            "Milliseconds From %1 To %2.")
+                                 .arg(kShortestEchoTimeoutMs)
+                                 .arg(QLocale(QLocale::English).toString(kLongestEchoTimeoutMs)),
+                             MessageIcon::Information, kAppTitle);
+        co_return false;
+    }
+    engine_.setEchoTimeoutMs(*timeout);
+    co_return true;
+}
+
+QCoro::Task<> PingPage::PingStart_Click() {
+    if (shell_.busy()) co_return;
+    const QString host = hostNameBox_->currentText();
+    if (IsHostMissing(shell_, host)) co_return;
+    const bool accepted = co_await inputsAccepted();
+    if (!accepted) co_return;
+    std::int32_t limit =
+        static_cast<std::int32_t>(roundHalfEven(leadingNumber(ui.PingTimes->text())));
     if (limit == 0) limit = kEndless;
 
     // Busy from here: the name look-ups below wait with the window answering.
@@ -83,16 +123,25 @@ QCoro::Task<> PingPage::PingStart_Click() {
 
     target_.TargetAddress = co_await GetIPFromHostName(shell_, host);
     target_.TargetHostName = co_await GetHostNameFromIP(shell_, target_.TargetAddress);
-    shell_.SetStatusText(QStringLiteral("Pinging ") + target_.TargetHostName +
-                         QStringLiteral("..."));
     ui.PINGLV->clear();
+    statistics_.clear();
+    ui.PingGraph->clear();
+    ui.PingStats->clear();
+    // A name that does not resolve has been reported by the reverse look-up of the empty address
+    // ("String Passed Is An Invalid IP."): there is nothing to ping.
+    if (target_.TargetAddress.isEmpty()) {
+        SocketsCleanup(shell_);
+        co_await finishRun();
+        co_return;
+    }
+    // The name comes from the resolver: its control characters show.
+    const QString shownName = ShowControls(target_.TargetHostName);
+    shell_.SetStatusText(QStringLiteral("Pinging ") + shownName + QStringLiteral("..."));
 
     EchoReply reply{};
     std::int32_t counter = 1;
     while (counter <= limit && !shell_.stopRequested()) {
-        shell_.SetStatusText(QStringLiteral("Pinging %1 (Attempt %2)")
-                                 .arg(target_.TargetHostName)
-                                 .arg(counter));
+        shell_.SetStatusText(QStringLiteral("Pinging %1 (Attempt %2)").arg(shownName).arg(counter));
         co_await shell_.ActivityTick();
 
         const QString data = ui.PingText->text().trimmed();
@@ -100,13 +149,17 @@ QCoro::Task<> PingPage::PingStart_Click() {
             static_cast<double>(roundHalfEven(leadingNumber(ui.PacketTTL->currentText()))),
             static_cast<double>(std::numeric_limits<std::int16_t>::min()),
             static_cast<double>(std::numeric_limits<std::int16_t>::max()));
-        const std::optional<std::int32_t> status =
-            co_await engine_.SendIcmpEcho(target_.TargetAddress, data, reply,
-                                          static_cast<std::int16_t>(ttlNumber), &shell_.stopSignal());
+        const std::optional<std::int32_t> status = co_await engine_.SendIcmpEcho(
+            target_.TargetAddress, data, reply, static_cast<std::int16_t>(ttlNumber),
+            &shell_.stopSignal(), engine_.echoTimeoutMs());
         // Stop ended the echo before its answer: the attempt has no outcome to list.
         if (!status) break;
         co_await shell_.ActivityTick();
         addRow(*status, reply);
+        const std::optional<std::int64_t> received = receivedRoundTrip(*status, reply);
+        statistics_.add(received);
+        ui.PingGraph->addAttempt(received);
+        ui.PingStats->setText(statistics_.text());
         if (*status == kIcmpGeneralFailure)
             co_await TellIcmpUnavailable(shell_, target_, engine_.unavailableReason());
 
@@ -123,16 +176,18 @@ QCoro::Task<> PingPage::PingStart_Click() {
     co_await finishRun();
 }
 
+// A row tells what came back: the node that answered (the target, or the router that reported
+// an error), the round trip and the time-to-live the answer arrived with; an attempt that nothing
+// answered keeps the target's address and leaves both empty.
 void PingPage::addRow(std::int32_t status, const EchoReply& reply) {
     auto* item = new QTreeWidgetItem(ui.PINGLV);
-    item->setText(0, target_.TargetAddress);
+    const bool answered = status != kIcmpBadIpFormat && reply.answered();
+    item->setText(0, answered ? AddressText(reply.Address) : target_.TargetAddress);
     item->setText(1, QString::number(reply.DataSize));
-    item->setText(2, QString::number(reply.RoundTripTime));
-    item->setText(3, QString::number(engine_.options().Ttl));
+    item->setText(2, answered ? RoundTripText(reply.RoundTripMicroseconds) : QString());
+    item->setText(3, answered && reply.ReplyTtl ? QString::number(*reply.ReplyTtl) : QString());
     item->setText(4, TitleCase(GetIcmpStatusText(status)));
-    const auto ms = static_cast<std::int32_t>(
-        std::min<std::uint32_t>(reply.RoundTripTime, std::numeric_limits<std::int32_t>::max()));
-    item->setIcon(0, icons::responseTimeIcon(ResponseTimeIcon(ms)));
+    item->setIcon(0, EchoRowIcon(answered ? std::optional(reply.RoundTripMicroseconds) : std::nullopt));
     ui.PINGLV->scrollToItem(item);
 }
 
@@ -159,22 +214,30 @@ void PingPage::loadSettings(SettingsStore& store) {
     loadText(ui.PingTimes, store, QStringLiteral("PingTimes"), QStringLiteral("3"));
     loadText(ui.PingText, store, QStringLiteral("PingText"), QStringLiteral("PING"));
     loadText(ui.PingDelay, store, QStringLiteral("PingDelay"), QStringLiteral("0"));
+    loadText(ui.PingTimeout, store, QStringLiteral("PingTimeout"),
+             QString::number(kPingTimeoutMs));
+    engine_.setEchoTimeoutMs(EchoTimeoutOf(ui.PingTimeout->text()).value_or(kPingTimeoutMs));
 }
 
 void PingPage::saveSettings(SettingsStore& store) {
     saveText(ui.PingTimes, store, QStringLiteral("PingTimes"));
     saveText(ui.PingText, store, QStringLiteral("PingText"));
     saveText(ui.PingDelay, store, QStringLiteral("PingDelay"));
+    saveText(ui.PingTimeout, store, QStringLiteral("PingTimeout"));
 }
 
-// The report carries four of the table's five columns: the status texts are not written.
+// The report carries every column the table shows, the status last, and the run's statistics
+// after the rows.
 PageReport PingPage::report() const {
+    QString body = ListToText(ui.PINGLV, ui.PINGLV->columnCount());
+    if (statistics_.sent() > 0) body += statistics_.text() + QStringLiteral("\r\n");
     return {QStringLiteral("ping.txt"), QStringLiteral("Output From the Ping Utility..."),
             {QStringLiteral("Ping Host: ") + hostNameBox_->currentText().trimmed(),
              QStringLiteral("Number Of Ping Times: ") + ui.PingTimes->text().trimmed(),
              QStringLiteral("Packet Time to Live (TTL): ") + ui.PacketTTL->currentText().trimmed(),
-             QStringLiteral("Ping Text Sent: ") + ui.PingText->text().trimmed()},
-            ListToText(ui.PINGLV, 4)};
+             QStringLiteral("Ping Text Sent: ") + ui.PingText->text().trimmed(),
+             QStringLiteral("Echo Time-Out (ms): ") + ui.PingTimeout->text().trimmed()},
+            body};
 }
 
 }  // namespace uvv

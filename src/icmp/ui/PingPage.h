@@ -1,5 +1,6 @@
 #pragma once
 
+#include "icmp/core/PingStatistics.h"
 #include "shell/ui/Page.h"
 
 #include <QObject>
@@ -18,13 +19,13 @@ struct EchoReply;
 struct PingTarget;
 
 // The Ping page: one echo request per attempt to the host of the shared host box, one row per
-// attempt in PINGLV.
+// attempt in PINGLV, the run's statistics in PingStats and its round trips in PingGraph.
 class PingPage : public QObject, public Page {
     Q_OBJECT
 
 public:
-    // `target` is shared with the Traceroute page; `engine` holds the request options of every
-    // echo the application sends.
+    // `target` is shared with the Traceroute page; `engine` holds the request options and the
+    // echo time-out of every echo the application sends.
     PingPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, PingTraceroute& engine,
              PingTarget& target, QObject* parent = nullptr);
 
@@ -32,6 +33,7 @@ public:
     void PingStop_Click();
 
     const Ui::PingPage& form() const { return ui; }
+    const PingStatistics& statistics() const { return statistics_; }
 
     // Page
     const PageEntry& entry() const override;
@@ -44,6 +46,8 @@ public:
     void stopRun() override { PingStop_Click(); }
 
 private:
+    // Checks the inputs before a run; false (after saying why) when one is refused.
+    QCoro::Task<bool> inputsAccepted();
     void addRow(std::int32_t status, const EchoReply& reply);
     QCoro::Task<> finishRun();
 
@@ -52,6 +56,7 @@ private:
     QComboBox* hostNameBox_;
     PingTraceroute& engine_;
     PingTarget& target_;
+    PingStatistics statistics_;
 };
 
 }  // namespace uvv

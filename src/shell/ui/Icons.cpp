@@ -114,6 +114,8 @@ QIcon responseTimeIcon(int index) {
     return fromResource(QStringLiteral("rt-%1").arg(index, 2, 10, QLatin1Char('0')));
 }
 
+QIcon noReplyIcon() { return fromResource(QStringLiteral("rt-none")); }
+
 QIcon dnsSectionIcon(int index) {
     static const std::array<const char*, 3> names = {"dns-answer", "dns-authority",
                                                      "dns-additional"};

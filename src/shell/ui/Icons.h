@@ -20,6 +20,8 @@ QIcon toolIcon(int index);
 // (slowest, full red bar).
 QIcon responseTimeIcon(int index);
 inline constexpr int kResponseTimeIconCount = 16;
+// The meter of a ping or traceroute row that got no answer: empty and crossed out.
+QIcon noReplyIcon();
 
 // DNS record section: 1 answer, 2 authority, 3 additional.
 QIcon dnsSectionIcon(int index);

@@ -22,7 +22,9 @@ class GatedIcmpService : public QObject, public IcmpService {
     Q_OBJECT
 
 public:
-    std::unique_ptr<EchoHandle> open() override { return std::make_unique<Handle>(*this); }
+    std::unique_ptr<EchoHandle> open(Family = QAbstractSocket::IPv4Protocol) override {
+        return std::make_unique<Handle>(*this);
+    }
     QString unavailableReason() const override { return {}; }
 
     void release() {
@@ -41,7 +43,7 @@ private:
     class Handle : public EchoHandle {
     public:
         explicit Handle(GatedIcmpService& owner) : owner_(owner) {}
-        QCoro::Task<std::optional<EchoReply>> send(std::uint32_t, QByteArray, EchoRequestOptions,
+        QCoro::Task<std::optional<EchoReply>> send(QHostAddress, QByteArray, EchoRequestOptions,
                                                    int, int, const StopSignal* stop) override {
             if (!owner_.released_) {
                 owner_.waiting_ = true;
@@ -69,10 +71,12 @@ private:
 // status.
 class SilentAfterFirstService : public IcmpService {
 public:
-    std::unique_ptr<EchoHandle> open() override { return std::make_unique<Handle>(*this); }
+    std::unique_ptr<EchoHandle> open(Family = QAbstractSocket::IPv4Protocol) override {
+        return std::make_unique<Handle>(*this);
+    }
     QString unavailableReason() const override { return {}; }
 
-    Ipv4Bytes firstHop{};
+    QHostAddress firstHop;
     std::uint32_t firstMs = 0;
     int sends = 0;
 
@@ -80,12 +84,14 @@ private:
     class Handle : public EchoHandle {
     public:
         explicit Handle(SilentAfterFirstService& owner) : owner_(owner) {}
-        QCoro::Task<std::optional<EchoReply>> send(std::uint32_t, QByteArray, EchoRequestOptions,
+        QCoro::Task<std::optional<EchoReply>> send(QHostAddress, QByteArray, EchoRequestOptions,
                                                    int, int, const StopSignal*) override {
             EchoReply reply;
             if (owner_.sends++ == 0) {
                 reply.Address = owner_.firstHop;
                 reply.RoundTripTime = owner_.firstMs;
+                reply.RoundTripMicroseconds = std::int64_t(owner_.firstMs) * 1000;
+                reply.IcmpType = 11;
                 reply.Status = 11013;
             } else {
                 reply.Status = 11010;

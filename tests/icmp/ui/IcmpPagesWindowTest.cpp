@@ -3,9 +3,11 @@
 #include "WindowHarness.h"
 
 #include "shell/core/AppInfo.h"
+#include "shell/ui/Page.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -40,7 +42,7 @@ protected:
 };
 
 TEST_F(IcmpPagesWindowTest, PingThroughTheWindow) {
-    w.icmp.addReply(0, {198, 18, 0, 9}, 12, 4);
+    w.icmp.addReply(0, {198, 18, 0, 9}, 12, 4, 60);
     w.icmp.addReply(11010);
     openTool(4, QStringLiteral("far.test"));
     w.find<QComboBox>(QStringLiteral("PacketTTL"))->setCurrentIndex(31);
@@ -48,13 +50,33 @@ TEST_F(IcmpPagesWindowTest, PingThroughTheWindow) {
     w.clickAndSettle(w.find<QPushButton>(QStringLiteral("PingStart")));
 
     ASSERT_EQ(rows("PINGLV"), 2);
-    EXPECT_EQ(row("PINGLV", 0), QStringList({"198.18.0.9", "4", "12", "32", "Success"}));
-    EXPECT_EQ(row("PINGLV", 1), QStringList({"198.18.0.9", "0", "0", "32", "Request Timed Out"}));
+    // The TTL column shows what the reply arrived with; a lost attempt has no time and no TTL.
+    EXPECT_EQ(row("PINGLV", 0), QStringList({"198.18.0.9", "4", "12", "60", "Success"}));
+    EXPECT_EQ(row("PINGLV", 1), QStringList({"198.18.0.9", "0", "", "", "Request Timed Out"}));
+    EXPECT_EQ(w.find<QLabel>(QStringLiteral("PingStats"))->text(),
+              QStringLiteral("2 Sent, 1 Received, 50% Loss, RTT Min/Avg/Max/Mdev = "
+                             "12.0/12.0/12.0/0.0 ms"));
+    EXPECT_EQ(w.icmp.sends()[0].options.Ttl, 32);
     EXPECT_EQ(w.window().statusText(), QStringLiteral("Ping Complete"));
     EXPECT_TRUE(w.find<QPushButton>(QStringLiteral("PingStart"))->isEnabled());
     EXPECT_FALSE(w.find<QPushButton>(QStringLiteral("PingStop"))->isEnabled());
     EXPECT_EQ(w.find<QComboBox>(QStringLiteral("HostNameBox"))->findText(QStringLiteral("far.test")) >= 0,
               true);
+}
+
+TEST_F(IcmpPagesWindowTest, PingReportKeepsTheStatusOfAnUnreachableRow) {
+    w.icmp.addReply(11002, {198, 18, 0, 1}, 3, 0, 254);
+    openTool(4, QStringLiteral("198.18.0.9"));
+    w.find<QLineEdit>(QStringLiteral("PingTimes"))->setText(QStringLiteral("1"));
+    w.clickAndSettle(w.find<QPushButton>(QStringLiteral("PingStart")));
+    ASSERT_EQ(rows("PINGLV"), 1);
+    // The router that said so, its time and the TTL its message arrived with.
+    EXPECT_EQ(row("PINGLV", 0),
+              QStringList({"198.18.0.1", "0", "3.00", "254", "Network Unreachable"}));
+    EXPECT_EQ(w.window().page(4)->report().body,
+              QStringLiteral("IP Address\tBytes\tMS\tTTL\tStatus\t\r\n"
+                             "198.18.0.1\t0\t3.00\t254\tNetwork Unreachable\t\r\n"
+                             "1 Sent, 0 Received, 100% Loss\r\n"));
 }
 
 TEST_F(IcmpPagesWindowTest, TracerouteThroughTheWindow) {
@@ -63,8 +85,9 @@ TEST_F(IcmpPagesWindowTest, TracerouteThroughTheWindow) {
     openTool(3, QStringLiteral("198.18.0.9"));
     w.clickAndSettle(w.find<QPushButton>(QStringLiteral("TRStartButton")));
     ASSERT_EQ(rows("TRLV"), 2);
-    EXPECT_EQ(row("TRLV", 0), QStringList({"01", "198.18.0.1", "3", "Hostname Not Resolved"}));
-    EXPECT_EQ(row("TRLV", 1), QStringList({"02", "198.18.0.9", "8", "Hostname Not Resolved"}));
+    // Times below 10 ms show two decimals.
+    EXPECT_EQ(row("TRLV", 0), QStringList({"01", "198.18.0.1", "3.00", "Hostname Not Resolved"}));
+    EXPECT_EQ(row("TRLV", 1), QStringList({"02", "198.18.0.9", "8.00", "Hostname Not Resolved"}));
     EXPECT_EQ(w.window().statusText(), QStringLiteral("Traceroute Complete"));
 }
 
