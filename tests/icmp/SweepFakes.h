@@ -147,7 +147,7 @@ public:
     bool openFails = false;
     int opened = 0;
 
-    std::unique_ptr<EchoHandle> open() override {
+    std::unique_ptr<EchoHandle> open(Family) override {
         if (openFails) return nullptr;
         ++opened;
         return std::make_unique<Handle>(*this);
@@ -161,10 +161,10 @@ private:
     class Handle : public EchoHandle {
     public:
         explicit Handle(AddressedIcmpService& owner) : owner_(owner) {}
-        QCoro::Task<std::optional<EchoReply>> send(std::uint32_t destination, QByteArray,
+        QCoro::Task<std::optional<EchoReply>> send(QHostAddress destination, QByteArray,
                                                    EchoRequestOptions, int, int,
                                                    const StopSignal* stop) override {
-            const QString to = QHostAddress(qFromBigEndian(destination)).toString();
+            const QString to = destination.toString();
             owner_.sent.append(to);
             if (owner_.gate.held) {
                 owner_.inFlight.begin();

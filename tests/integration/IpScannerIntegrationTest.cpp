@@ -323,7 +323,7 @@ TEST_F(IpScannerIntegrationTest, ParallelNamesEqualSequentialAndAliveMatchesTheH
     EXPECT_EQ(column(atOnce, 5), vendors);
 }
 
-TEST_F(IpScannerIntegrationTest, AnIpv6SweepIsNamedFromIp6ArpaInBothModes) {
+TEST_F(IpScannerIntegrationTest, AnIpv6SweepIsNamedFromIp6ArpaInBothModesAndCheckedWithEchoes) {
     const QList<QStringList> inTurn = scan(QStringLiteral("fd00:20::"), QStringLiteral("3"), false);
     const QList<QStringList> atOnce = scan(QStringLiteral("fd00:20::"), QStringLiteral("3"), true);
     const QStringList addresses = {"fd00:20::", "fd00:20::1", "fd00:20::2", "fd00:20::3"};
@@ -332,8 +332,8 @@ TEST_F(IpScannerIntegrationTest, AnIpv6SweepIsNamedFromIp6ArpaInBothModes) {
     EXPECT_EQ(column(inTurn, 1), names);
     EXPECT_EQ(column(atOnce, 0), addresses);
     EXPECT_EQ(column(atOnce, 1), names);
-    // No echo goes to IPv6 addresses yet: the alive column stays empty rather than guess.
-    EXPECT_EQ(column(atOnce, 2), QStringList(4));
+    // ICMPv6 echoes: the client itself and the two hosts answer.
+    EXPECT_EQ(column(atOnce, 2), QStringList({"No", "Yes", "Yes", "Yes"}));
 }
 
 }  // namespace

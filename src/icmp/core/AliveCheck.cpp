@@ -4,21 +4,19 @@
 #include "icmp/core/PingTraceroute.h"
 #include "platform/IcmpService.h"
 
-#include <QtEndian>
-
 namespace uvv {
 
 QCoro::Task<std::optional<AliveCheck>> CheckAlive(IcmpService& icmp, QHostAddress address,
                                                   int timeoutMs, const StopSignal* stop) {
-    if (address.protocol() != QAbstractSocket::IPv4Protocol)
+    const QAbstractSocket::NetworkLayerProtocol family = address.protocol();
+    if (family != QAbstractSocket::IPv4Protocol && family != QAbstractSocket::IPv6Protocol)
         co_return AliveCheck{AliveCheck::Outcome::NotChecked, 0};
-    std::unique_ptr<EchoHandle> handle = icmp.open();
+    std::unique_ptr<EchoHandle> handle = icmp.open(family);
     if (!handle) co_return AliveCheck{AliveCheck::Outcome::Unavailable, 0};
     EchoRequestOptions options;
     options.Ttl = 255;
-    const std::uint32_t destination = qToBigEndian(address.toIPv4Address());
     const std::optional<EchoReply> reply =
-        co_await handle->send(destination, echoPayload(QStringLiteral("PING")), options,
+        co_await handle->send(address, echoPayload(QStringLiteral("PING")), options,
                               kEchoReplyBufferSize, timeoutMs, stop);
     if (!reply) co_return std::nullopt;
     if (reply->Status == kIcmpSuccess)

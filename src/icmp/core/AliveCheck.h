@@ -17,7 +17,7 @@ struct AliveCheck {
     enum class Outcome {
         Answered,     // an echo reply came back
         NotAnswered,  // no reply within the time-out, or an error message instead
-        NotChecked,   // no echo was sent: the address's family has no echo service yet
+        NotChecked,   // no echo was sent: the address is neither IPv4 nor IPv6
         Unavailable,  // no echo handle could be opened (IcmpService::unavailableReason says why)
     };
     Outcome outcome = Outcome::NotChecked;
@@ -26,8 +26,7 @@ struct AliveCheck {
 
 // Sends one echo request to `address` through the echo service Ping uses, on a handle of its own,
 // and waits for the reply at most `timeoutMs` with the window answering. Nothing when `stop`
-// ended the wait. IPv4 for now: an IPv6 address is NotChecked until the echo service takes IPv6
-// destinations.
+// ended the wait. An IPv6 address is checked with an ICMPv6 echo.
 QCoro::Task<std::optional<AliveCheck>> CheckAlive(IcmpService& icmp, QHostAddress address,
                                                   int timeoutMs, const StopSignal* stop);
 

@@ -219,18 +219,21 @@ TEST_F(IpScannerParallelTest, WithoutIcmpTheNamesStillComeAndTheUserLearnsHowToA
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Finished Scanning"));
 }
 
-TEST_F(IpScannerParallelTest, AnIpv6RangeIsNamedByItsNibbleNames) {
+TEST_F(IpScannerParallelTest, AnIpv6RangeIsNamedByItsNibbleNamesAndCheckedWithEchoes) {
     const QHostAddress one(QStringLiteral("fd00:20::1"));
     dns.answers.insert(ReverseName(one), DnsAnswer::name(QStringLiteral("one.six.test")));
     neighbours = {{one, mac({0x00, 0x00, 0x0C, 0x12, 0x34, 0x56})}};
+    icmp.alive = {{QStringLiteral("fd00:20::1"), 2}};
     setRange(QStringLiteral("fd00:20::"), QStringLiteral("2"));
     QCoro::waitFor(page->IPScanStart_Click());
     ASSERT_EQ(ui().IPSCANLV->topLevelItemCount(), 3);
-    EXPECT_EQ(rowTexts(ui().IPSCANLV, 0), QStringList({"fd00:20::", "Not Found", "", "", "", ""}));
-    // No echo goes to IPv6 yet; the neighbour table still knows the host's link address.
-    EXPECT_EQ(rowTexts(ui().IPSCANLV, 1), QStringList({"fd00:20::1", "one.six.test", "", "",
+    EXPECT_EQ(rowTexts(ui().IPSCANLV, 0), QStringList({"fd00:20::", "Not Found", "No", "", "", ""}));
+    EXPECT_EQ(rowTexts(ui().IPSCANLV, 1), QStringList({"fd00:20::1", "one.six.test", "Yes", "2",
                                                        "00-00-0C-12-34-56", "Cisco Systems, Inc"}));
-    EXPECT_TRUE(icmp.sent.isEmpty());
+    EXPECT_EQ(rowTexts(ui().IPSCANLV, 2), QStringList({"fd00:20::2", "Not Found", "No", "", "", ""}));
+    QStringList echoed = icmp.sent;
+    std::sort(echoed.begin(), echoed.end());
+    EXPECT_EQ(echoed, QStringList({"fd00:20::", "fd00:20::1", "fd00:20::2"}));
     EXPECT_EQ(dns.asked.size(), 3);
     EXPECT_EQ(shell.lastStatus(), QStringLiteral("Finished Scanning"));
 }
