@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QSslCertificate>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <signal.h>
@@ -281,6 +283,12 @@ public:
               ip({QStringLiteral("-n"), name_, QStringLiteral("addr"), QStringLiteral("add"),
                   QStringLiteral("198.18.53.1/32"), QStringLiteral("dev"), QStringLiteral("lo")});
     }
+    // Adds a unique-local IPv6 address to the loopback, usable at once (no duplicate detection).
+    bool addIpv6(const QString& address) const {
+        return ip({QStringLiteral("-n"), name_, QStringLiteral("addr"), QStringLiteral("add"),
+                   address + QStringLiteral("/128"), QStringLiteral("dev"), QStringLiteral("lo"),
+                   QStringLiteral("nodad")});
+    }
     ~ScratchNamespace() { ip({QStringLiteral("netns"), QStringLiteral("delete"), name_}); }
     bool ok() const { return ok_; }
     QString name() const { return name_; }
@@ -335,6 +343,129 @@ TEST(DnsResolverInNamespace, AddressWithoutRouteIsNetworkUnreachable) {
         error = resolver.LastError;
     }));
     EXPECT_EQ(error, DnsError::NetworkUnreachable);
+}
+
+TEST(DnsResolverInNamespace, AsksOverIpv6AndReadsAaaaAndIp6ArpaAnswers) {
+    if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    ScratchNamespace ns;
+    ASSERT_TRUE(ns.ok());
+    ASSERT_TRUE(ns.addIpv6(QStringLiteral("fd00:53::1")));
+    // A dual-stack server: the IPv4 address for nsd's start-up check, the IPv6 one for the test.
+    const DnsAddress host = DnsAddressTool::TextToAddress(QStringLiteral("fd00:53::10"));
+    const QString reverseZone = QStringLiteral(
+        "$ORIGIN 3.5.0.0.0.0.d.f.ip6.arpa.\n$TTL 60\n"
+        "@ IN SOA ns1.example.test. h.example.test. 1 1 1 1 1\n@ IN NS ns1.example.test.\n%1. IN PTR "
+        "www.example.test.\n").arg(DnsAddressTool::AddressToQueryName(host));
+    NsdServer::Options options;
+    options.address = QStringLiteral("198.18.53.1");
+    options.moreAddresses = {QStringLiteral("fd00:53::1")};
+    options.netns = ns.name();
+    NsdServer server({{QStringLiteral("example.test"), QString::fromLatin1(kZone)},
+                      {QStringLiteral("3.5.0.0.0.0.d.f.ip6.arpa"), reverseZone}},
+                     options);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+
+    std::shared_ptr<const DnsResponse> aaaa, ptr;
+    ASSERT_TRUE(test::runInNetns(ns.name(), [&] {
+        DnsResolver resolver;
+        resolver.ServerAddress = DnsAddressTool::TextToAddress(QStringLiteral("fd00:53:0::1"));
+        aaaa = QCoro::waitFor(resolver.Query(QStringLiteral("v6.example.test"), 28, 1));
+        EXPECT_EQ(resolver.LastError, 0);
+        ptr = QCoro::waitFor(resolver.Query(DnsAddressTool::AddressToQueryName(host), 12, 1));
+        EXPECT_EQ(resolver.LastError, 0);
+    }));
+    ASSERT_TRUE(aaaa && ptr);
+    EXPECT_EQ(aaaa->Facts.server, QStringLiteral("fd00:53::1#53"));
+    ASSERT_EQ(aaaa->Answers.Count(), 1);
+    EXPECT_EQ(DnsAddressTool::AddressToText(aaaa->Answers.Item(1)->addr), QStringLiteral("2001:db8::1"));
+    EXPECT_EQ(RecordDataText(*aaaa->Answers.Item(1)), QStringLiteral("2001:db8::1"));
+    EXPECT_EQ(DnsAddressTool::AddressToQueryName(host),
+              QStringLiteral("0.1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.3.5.0.0.0.0.d.f.ip6.arpa"));
+    ASSERT_EQ(ptr->Answers.Count(), 1);
+    EXPECT_EQ(ptr->Answers.Item(1)->Pointer, QStringLiteral("www.example.test"));
+}
+
+// Runs a shell command line; true when it exits with 0.
+bool shell(const QString& command) {
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST(DnsResolverInNamespace, TlsLinkAuthenticatesTheServerByNameAndAuthority) {
+    if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    // A test authority and a server certificate for dns.example.test that it signed.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path();
+    ASSERT_TRUE(shell(QStringLiteral(
+        "cd '%1' && printf 'subjectAltName=DNS:dns.example.test\\n' > ext && "
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-subj /CN=uvv-test-ca -addext basicConstraints=critical,CA:TRUE "
+        "-addext keyUsage=critical,keyCertSign -keyout ca.key -out ca.pem 2>/dev/null && "
+        "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+        "-subj /CN=dns.example.test -keyout server.key -out server.csr 2>/dev/null && "
+        "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
+        "-extfile ext -out server.pem 2>/dev/null").arg(d)));
+    const QList<QSslCertificate> authority =
+        QSslCertificate::fromPath(d + QStringLiteral("/ca.pem"));
+    ASSERT_EQ(authority.size(), 1);
+
+    ScratchNamespace ns;
+    ASSERT_TRUE(ns.ok());
+    NsdServer::Options options;
+    options.address = QStringLiteral("198.18.53.1");
+    options.netns = ns.name();
+    options.tlsPort = 853;
+    options.tlsKeyFile = d + QStringLiteral("/server.key");
+    options.tlsCertificateFile = d + QStringLiteral("/server.pem");
+    NsdServer server({{QStringLiteral("example.test"), QString::fromLatin1(kZone)}}, options);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+
+    struct Case {
+        const char* what;
+        const char* authName;
+        bool withAuthority;
+        std::int32_t error;
+    } cases[] = {
+        {"name and chain check out", "dns.example.test", true, 0},
+        {"encrypted, server not authenticated", "", false, 0},
+        {"certificate for another name", "other.example.test", true, DnsError::TlsNotAuthenticated},
+        {"chain to an unknown authority", "dns.example.test", false, DnsError::TlsNotAuthenticated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<const DnsResponse> first, second;
+        std::int32_t firstError = -1, secondError = -1;
+        ASSERT_TRUE(test::runInNetns(ns.name(), [&] {
+            DnsResolver resolver;
+            resolver.ServerAddress = server.serverAddress();
+            resolver.ServerPort = 853;
+            resolver.Transport = DnsTransport::Tls;
+            resolver.TlsAuthName = QString::fromLatin1(c.authName);
+            if (c.withAuthority) resolver.TlsExtraAuthorities = authority;
+            first = QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+            firstError = resolver.LastError;
+            // The next question goes over the same link.
+            second = QCoro::waitFor(resolver.Query(QStringLiteral("mail.example.test"), 1, 1));
+            secondError = resolver.LastError;
+        }));
+        EXPECT_EQ(firstError, c.error);
+        EXPECT_EQ(secondError, c.error);
+        if (c.error != 0) {
+            EXPECT_FALSE(first || second);
+            continue;
+        }
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->Facts.via, AnswerFacts::Via::Tls);
+        EXPECT_EQ(first->Facts.tlsAuthenticatedName, QString::fromLatin1(c.authName));
+        ASSERT_EQ(first->Answers.Count(), 1);
+        EXPECT_EQ(DnsAddressTool::AddressToText(first->Answers.Item(1)->addr), QStringLiteral("192.0.2.10"));
+        ASSERT_EQ(second->Answers.Count(), 1);
+        EXPECT_EQ(DnsAddressTool::AddressToText(second->Answers.Item(1)->addr), QStringLiteral("192.0.2.25"));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "AnswerFacts.h"
+
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
+#include <QSslCertificate>
 #include <QString>
 
 #include <cstdint>
@@ -14,10 +18,11 @@
 namespace uvv {
 
 class StopSignal;
+class DnsTlsLink;
 
-// IPv4 addresses in the DNS objects are 32-bit values in network byte order, the form inet_addr
-// gives; 0 is never a valid server address.
-using DnsAddress = std::uint32_t;
+// The address type of the DNS objects: IPv4 or IPv6, with the zone of a link-local address; a
+// null address is no address.
+using DnsAddress = QHostAddress;
 
 // One decoded resource record. The type-specific fields are filled for their type only.
 struct DnsRecord {
@@ -27,10 +32,10 @@ struct DnsRecord {
     std::int32_t TTL = 0;
     QByteArray Data;  // raw RDATA bytes
 
-    DnsAddress addr = 0;  // A
-    QString server;       // NS, SOA
-    QString CName;        // CNAME
-    QString EMail;        // SOA, RP
+    DnsAddress addr;  // A and AAAA
+    QString server;   // NS, SOA
+    QString CName;    // CNAME
+    QString EMail;    // SOA, RP
     std::uint32_t Serial = 0, Refresh = 0, Retry = 0, Expire = 0, MinTtl = 0;  // SOA
     QString Pointer;                                                           // PTR
     QString Cpu, Os;                                                           // HINFO
@@ -59,21 +64,45 @@ struct DnsResponse {
     DnsRecordList Answers;
     DnsRecordList Authority;
     DnsRecordList Additional;
+    // How the answer came: header flags, EDNS, server, transport, time and size.
+    AnswerFacts Facts;
 };
 
-// Asks one DNS server one question over UDP (falling back to TCP for a truncated answer).
-// Query and SystemServers are virtual so that page tests can hand out canned responses.
+// How the resolver reaches its server.
+enum class DnsTransport {
+    Plain,  // UDP, and TCP for an answer truncated over UDP
+    Tls,    // DNS over TLS (RFC 7858), one connection kept for the queries that follow
+};
+
+// Asks one DNS server one question. Every query carries an EDNS(0) record (UDP payload 1232); a
+// truncated UDP answer is asked again over TCP, and a server that answers FORMERR to EDNS is asked
+// again without it. Query and SystemServers are virtual so that page tests can hand out canned
+// responses.
+//
+// One object asks one question at a time; callers that ask many at once use one object each.
 class DnsResolver {
 public:
     // `resolverConfigPath` is the resolver configuration file SystemServers reads.
-    explicit DnsResolver(QString resolverConfigPath = QStringLiteral("/etc/resolv.conf"))
-        : resolverConfigPath_(std::move(resolverConfigPath)) {}
-    virtual ~DnsResolver() = default;
+    explicit DnsResolver(QString resolverConfigPath = QStringLiteral("/etc/resolv.conf"));
+    virtual ~DnsResolver();
+    DnsResolver(DnsResolver&&) noexcept;
+    DnsResolver& operator=(DnsResolver&&) noexcept;
 
-    DnsAddress ServerAddress = 0;
+    DnsAddress ServerAddress;
     std::uint16_t ServerPort = 53;
     int Timeout = 5000;  // milliseconds, for the whole query including retries
     std::int32_t LastError = 0;
+    // Words that explain LastError where the code alone does not (a certificate the TLS link
+    // refused, say); empty otherwise.
+    QString LastErrorText;
+
+    DnsTransport Transport = DnsTransport::Plain;
+    // Over TLS: the name the server's certificate must carry, checked with its chain against the
+    // system's trust store (and TlsExtraAuthorities); empty: the link is encrypted but the
+    // server is not authenticated.
+    QString TlsAuthName;
+    // Certificate authorities trusted beside the system's, for the TLS link.
+    QList<QSslCertificate> TlsExtraAuthorities;
 
     // Waits, with the window answering, at most Timeout. Sets LastError (0 on success; 10060 when
     // nothing answered in time; DnsError::Stopped when `stop` ended the wait; the other socket
@@ -82,12 +111,15 @@ public:
     virtual QCoro::Task<std::shared_ptr<const DnsResponse>> Query(QString name, int type, int cls,
                                                                   const StopSignal* stop = nullptr);
 
-    // The name servers configured on this machine, in order: the IPv4 "nameserver" lines of the
-    // resolver configuration file. Empty when the file cannot be read.
+    // The name servers configured on this machine, in order: the "nameserver" lines of the
+    // resolver configuration file, IPv4 and IPv6 (a link-local one with its zone). Empty when
+    // the file cannot be read.
     virtual QList<DnsAddress> SystemServers();
 
 private:
     QString resolverConfigPath_;
+    // The TLS connection kept for the next query to the same server.
+    std::unique_ptr<DnsTlsLink> tls_;
 };
 
 }  // namespace uvv
