@@ -25,13 +25,16 @@ public:
         DnsAddress server;
         int port;
         int timeout;
+        DnsTransport transport;
+        QString authName;
     };
 
     QCoro::Task<std::shared_ptr<const DnsResponse>> Query(QString name, int type, int cls,
                                                           const StopSignal* stop) override {
         {
             QMutexLocker lock(&mutex);
-            questions.append({name, type, cls, ServerAddress, ServerPort, Timeout});
+            questions.append(
+                {name, type, cls, ServerAddress, ServerPort, Timeout, Transport, TlsAuthName});
         }
         if (whileQuerying) whileQuerying();
         if (holdUntilReleased) {
