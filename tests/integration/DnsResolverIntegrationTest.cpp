@@ -386,13 +386,6 @@ TEST(DnsResolverInNamespace, AsksOverIpv6AndReadsAaaaAndIp6ArpaAnswers) {
     EXPECT_EQ(ptr->Answers.Item(1)->Pointer, QStringLiteral("www.example.test"));
 }
 
-// Runs a shell command line; true when it exits with 0.
-bool shell(const QString& command) {
-    QProcess p;
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 TEST(DnsResolverInNamespace, TlsLinkAuthenticatesTheServerByNameAndAuthority) {
     if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
         GTEST_SKIP() << reason.toStdString();
@@ -400,15 +393,7 @@ TEST(DnsResolverInNamespace, TlsLinkAuthenticatesTheServerByNameAndAuthority) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString d = dir.path();
-    ASSERT_TRUE(shell(QStringLiteral(
-        "cd '%1' && printf 'subjectAltName=DNS:dns.example.test\\n' > ext && "
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-        "-subj /CN=uvv-test-ca -addext basicConstraints=critical,CA:TRUE "
-        "-addext keyUsage=critical,keyCertSign -keyout ca.key -out ca.pem 2>/dev/null && "
-        "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
-        "-subj /CN=dns.example.test -keyout server.key -out server.csr 2>/dev/null && "
-        "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
-        "-extfile ext -out server.pem 2>/dev/null").arg(d)));
+    ASSERT_TRUE(test::WriteTestTlsFiles(d, QStringLiteral("dns.example.test")));
     const QList<QSslCertificate> authority =
         QSslCertificate::fromPath(d + QStringLiteral("/ca.pem"));
     ASSERT_EQ(authority.size(), 1);

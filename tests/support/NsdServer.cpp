@@ -218,4 +218,32 @@ void NsdServer::stop() {
     process_.reset();
 }
 
+bool WriteTestTlsFiles(const QString& dir, const QString& serverName) {
+    QFile ext(dir + QStringLiteral("/server.ext"));
+    if (!ext.open(QIODevice::WriteOnly)) return false;
+    ext.write(QStringLiteral("subjectAltName=DNS:%1\n").arg(serverName).toUtf8());
+    ext.close();
+    const QString ec = QStringLiteral("-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes");
+    const QStringList steps = {
+        QStringLiteral("req -x509 %1 -days 2 -subj /CN=uvv-test-ca "
+                       "-addext basicConstraints=critical,CA:TRUE "
+                       "-addext keyUsage=critical,keyCertSign -keyout ca.key -out ca.pem")
+            .arg(ec),
+        QStringLiteral("req %1 -subj /CN=%2 -keyout server.key -out server.csr").arg(ec, serverName),
+        QStringLiteral("x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
+                       "-extfile server.ext -out server.pem"),
+    };
+    for (const QString& step : steps) {
+        QProcess openssl;
+        openssl.setWorkingDirectory(dir);
+        openssl.setStandardOutputFile(QProcess::nullDevice());
+        openssl.setStandardErrorFile(QProcess::nullDevice());
+        openssl.start(QStringLiteral("openssl"), step.split(QLatin1Char(' ')));
+        if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit ||
+            openssl.exitCode() != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace uvv::test

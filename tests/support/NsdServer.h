@@ -109,4 +109,9 @@ private:
 // running `call`, when the namespace cannot be entered.
 bool runInNetns(const QString& netns, const std::function<void()>& call);
 
+// Writes a test certificate authority (ca.pem) and a server key and certificate it signed for
+// `serverName` (server.key, server.pem) into `dir`, with the openssl tool; valid for two days.
+// False when openssl fails.
+bool WriteTestTlsFiles(const QString& dir, const QString& serverName);
+
 }  // namespace uvv::test
