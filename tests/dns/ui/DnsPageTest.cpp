@@ -477,6 +477,8 @@ TEST_F(DnsPageTest, AQueryShowsTheAnswerFactsAndEndsTheCopiedRowNotice) {
     auto* info = child<QLabel>("DNSInfo");
     EXPECT_EQ(info->text(), AnswerFactsText(response->Facts));
     EXPECT_TRUE(info->text().contains(QStringLiteral("127.0.0.53#53")));
+    // The report carries the same line.
+    EXPECT_TRUE(page->report().parameters.contains(QStringLiteral("Answer: ") + info->text()));
 
     table()->setCurrentItem(table()->topLevelItem(0));
     emit table()->itemDoubleClicked(table()->topLevelItem(0), 0);
