@@ -4,8 +4,7 @@
 //   process start-up is not counted;
 // - res_query_floor, a plain C loop over res_nquery, the floor for a blocking query.
 // Then, against an nsd in a network namespace of the bench's own, DnsResolver over IPv6 beside
-// dig -6 -f, and DnsResolver over TLS (one connection kept) beside kdig +tls +keepopen, each tool's
-// start-up and handshake taken off the same way.
+// dig -6 -f, dig's start-up taken off the same way.
 // Each figure is the median over rounds of the time per query in a round, with the quartiles and
 // the lowest and highest round beside it. A round with any failed query is reported and left
 // out. nsd runs with its response rate limit off. Needs root (nsd binds port 53 on 127.53.7.1,
@@ -14,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -176,26 +174,19 @@ private:
     bool ok_ = false;
 };
 
-// DnsResolver over IPv6 beside dig -6, and over TLS beside kdig +tls, in a namespace; false when
-// the test bed cannot be built.
+// DnsResolver over IPv6 beside dig -6, in a namespace; false when the test bed cannot be built.
 bool transportBench(const QString& many, const QString& one) {
     BenchNamespace ns;
-    QTemporaryDir dir;
-    if (!ns.ok() || !dir.isValid() ||
-        !uvv::test::WriteTestTlsFiles(dir.path(), QStringLiteral("dns.bench.test"))) {
-        std::fprintf(stderr, "cannot build the namespace and TLS files\n");
+    if (!ns.ok()) {
+        std::fprintf(stderr, "cannot build the namespace\n");
         return false;
     }
     const QString v6 = QStringLiteral("fd00:53::1");
-    const QString ca = dir.filePath(QStringLiteral("ca.pem"));
     NsdServer::Options options;
     options.address = QStringLiteral("198.18.53.1");
     options.moreAddresses = {v6};
     options.netns = ns.name();
     options.rateLimit = 0;
-    options.tlsPort = 853;
-    options.tlsKeyFile = dir.filePath(QStringLiteral("server.key"));
-    options.tlsCertificateFile = dir.filePath(QStringLiteral("server.pem"));
     NsdServer server({{QStringLiteral("bench.test"),
                        QStringLiteral("$ORIGIN bench.test.\n$TTL 60\n"
                                       "@ IN SOA ns.bench.test. h.bench.test. 1 60 60 60 60\n"
@@ -207,43 +198,23 @@ bool transportBench(const QString& many, const QString& one) {
         return false;
     }
     const QStringList inNs = {QStringLiteral("netns"), QStringLiteral("exec"), ns.name()};
-    QStringList kdigMany = inNs + QStringList{QStringLiteral("kdig"), QLatin1Char('@') + v6,
-                                              QStringLiteral("-p"), QStringLiteral("853"),
-                                              QStringLiteral("+tls-ca=") + ca,
-                                              QStringLiteral("+tls-hostname=dns.bench.test"),
-                                              QStringLiteral("+keepopen")};
-    QStringList kdigOne = kdigMany;
-    kdigOne << kName;
-    for (int i = 0; i < kQueries; ++i) kdigMany << kName;
     const QStringList digArgs = inNs + QStringList{QStringLiteral("dig"), QStringLiteral("-6"),
                                                    QLatin1Char('@') + v6, QStringLiteral("+tries=1"),
                                                    QStringLiteral("+time=2"), QStringLiteral("-f")};
 
-    Figure overV6, overTls, dig6, kdig;
-    std::vector<double> digBatches, digSingles, kdigBatches, kdigSingles;
+    Figure overV6, dig6;
+    std::vector<double> digBatches, digSingles;
     const bool ran = uvv::test::runInNetns(ns.name(), [&] {
         uvv::DnsResolver plain;
         plain.ServerAddress = uvv::DnsAddressTool::TextToAddress(v6);
         plain.Timeout = 2000;
-        uvv::DnsResolver tls;
-        tls.ServerAddress = plain.ServerAddress;
-        tls.Timeout = plain.Timeout;
-        tls.ServerPort = 853;
-        tls.Transport = uvv::DnsTransport::Tls;
-        tls.TlsAuthName = QStringLiteral("dns.bench.test");
-        tls.TlsExtraAuthorities = QSslCertificate::fromPath(ca);
         QString warmUp;
-        resolverRound(plain, warmUp);  // not counted; the TLS link is set up here
-        resolverRound(tls, warmUp);
+        resolverRound(plain, warmUp);  // not counted
         for (int round = 0; round < kRounds; ++round) {
             if (const auto t = resolverRound(plain, overV6.lastFailure))
                 overV6.perQueryMicros.push_back(*t);
             else
                 ++overV6.failedRounds;
-            if (const auto t = resolverRound(tls, overTls.lastFailure))
-                overTls.perQueryMicros.push_back(*t);
-            else
-                ++overTls.failedRounds;
             QString failure;
             if (const auto t = runBatch(QStringLiteral("ip"), digArgs + QStringList{many}, kQueries, failure))
                 digBatches.push_back(*t);
@@ -251,12 +222,6 @@ bool transportBench(const QString& many, const QString& one) {
                 dig6.lastFailure = failure;
             if (const auto t = runBatch(QStringLiteral("ip"), digArgs + QStringList{one}, 1, failure))
                 digSingles.push_back(*t);
-            if (const auto t = runBatch(QStringLiteral("ip"), kdigMany, kQueries, failure))
-                kdigBatches.push_back(*t);
-            else
-                kdig.lastFailure = failure;
-            if (const auto t = runBatch(QStringLiteral("ip"), kdigOne, 1, failure))
-                kdigSingles.push_back(*t);
         }
     });
     if (!ran) {
@@ -264,18 +229,13 @@ bool transportBench(const QString& many, const QString& one) {
         return false;
     }
     dig6.failedRounds = kRounds - static_cast<int>(digBatches.size());
-    kdig.failedRounds = kRounds - static_cast<int>(kdigBatches.size());
     takeOffStartUp(dig6, digBatches, digSingles);
-    takeOffStartUp(kdig, kdigBatches, kdigSingles);
 
     std::printf("\n%d rounds of %d A queries each against nsd on %s in a namespace\n", kRounds,
                 kQueries, qPrintable(v6));
     print("DnsResolver over IPv6", overV6);
     print("dig -6 -f (start-up off)", dig6);
-    print("DnsResolver over TLS", overTls);
-    print("kdig +tls (start-up off)", kdig);
     printRatio("dig -6 / DnsResolver IPv6", dig6, overV6);
-    printRatio("kdig +tls / DnsResolver TLS", kdig, overTls);
     return true;
 }
 

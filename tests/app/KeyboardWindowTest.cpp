@@ -137,8 +137,8 @@ TEST(Keyboard, TabRunsThroughInputsThenButtonsThenSharedButtonsAndToolBar) {
 
     toolAction(h, 1)->trigger();
     EXPECT_EQ(tabRound(h, h.find<QWidget>(QStringLiteral("HostNameBox"))),
-              expectedRound(h, {"HostNameBox", "DNSQueryType", "DNSServer", "DNSOverTls", "DNSQuery",
-                                "DNSClear", "DNSLV"}));
+              expectedRound(h, {"HostNameBox", "DNSQueryType", "DNSServer", "DNSQuery", "DNSClear",
+                                "DNSLV"}));
 
     toolAction(h, 4)->trigger();
     EXPECT_EQ(tabRound(h, h.find<QWidget>(QStringLiteral("HostNameBox"))),

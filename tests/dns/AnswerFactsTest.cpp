@@ -25,11 +25,8 @@ TEST(AnswerFactsText, Cases) {
     tcp.tcpAfterTruncation = true;
     tcp.ednsDo = true;
     tcp.ad = tcp.cd = tcp.ra = true;
-    AnswerFacts tls = udp;
-    tls.via = AnswerFacts::Via::Tls;
-    tls.server = QStringLiteral("fd00::53#853");
-    AnswerFacts strict = tls;
-    strict.tlsAuthenticatedName = QStringLiteral("dns.example.test");
+    AnswerFacts v6 = udp;
+    v6.server = QStringLiteral("fd00::53#53");
     AnswerFacts plain;
     plain.rcode = 1;
     plain.server = QStringLiteral("198.18.3.54#53");
@@ -45,9 +42,7 @@ TEST(AnswerFactsText, Cases) {
         {udp, "NOERROR; flags qr aa rd; 198.18.3.53#53 (UDP); 3 ms; 97 bytes; EDNS udp 1232"},
         {tcp, "NOERROR; flags qr aa rd ra ad cd; 198.18.3.53#53 (TCP, the UDP answer was truncated); "
               "3 ms; 97 bytes; EDNS udp 1232 do"},
-        {tls, "NOERROR; flags qr aa rd; fd00::53#853 (TLS, Unauthenticated); 3 ms; 97 bytes; EDNS udp 1232"},
-        {strict, "NOERROR; flags qr aa rd; fd00::53#853 (TLS, authenticated as dns.example.test); 3 ms; "
-                 "97 bytes; EDNS udp 1232"},
+        {v6, "NOERROR; flags qr aa rd; fd00::53#53 (UDP); 3 ms; 97 bytes; EDNS udp 1232"},
         {plain, "FORMERR; flags qr; 198.18.3.54#53 (UDP, asked again without EDNS after FORMERR); 0 ms; "
                 "0 bytes; no EDNS"},
         {noFlags, "BADCOOKIE; flags none; x#53 (UDP); 0 ms; 0 bytes; no EDNS"},

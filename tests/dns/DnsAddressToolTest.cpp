@@ -69,26 +69,5 @@ TEST(DnsAddressTool, ResolveServerAddressTakesNumbersDirectlyAndNamesThroughTheR
     EXPECT_TRUE(DnsAddressTool().ResolveServerAddress(QStringLiteral("ns.example.test")).isNull());
 }
 
-TEST(DnsAddressTool, ServerSpecSplitsTheTlsName) {
-    struct Case {
-        const char* text;
-        const char* host;
-        const char* authName;
-    } cases[] = {
-        {"198.18.3.53", "198.18.3.53", ""},
-        {" fd00::53 ", "fd00::53", ""},
-        {"dns.example.test", "dns.example.test", "dns.example.test"},
-        {"198.18.3.53#dns.example.test", "198.18.3.53", "dns.example.test"},
-        {"fd00::53 # dns.example.test", "fd00::53", "dns.example.test"},
-        {"ns.example.test#other.example.test", "ns.example.test", "other.example.test"},
-        {"198.18.3.53#", "198.18.3.53", ""},
-    };
-    for (const Case& c : cases) {
-        const ServerSpec spec = ParseServerSpec(QString::fromLatin1(c.text));
-        EXPECT_EQ(spec.host, QString::fromLatin1(c.host)) << c.text;
-        EXPECT_EQ(spec.authName, QString::fromLatin1(c.authName)) << c.text;
-    }
-}
-
 }  // namespace
 }  // namespace uvv

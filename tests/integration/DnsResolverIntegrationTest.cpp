@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QSslCertificate>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <signal.h>
@@ -441,73 +439,6 @@ TEST(DnsResolverInNamespace, AsksOverIpv6AndReadsAaaaAndIp6ArpaAnswers) {
               QStringLiteral("0.1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.3.5.0.0.0.0.d.f.ip6.arpa"));
     ASSERT_EQ(ptr->Answers.Count(), 1);
     EXPECT_EQ(ptr->Answers.Item(1)->Pointer, QStringLiteral("www.example.test"));
-}
-
-TEST(DnsResolverInNamespace, TlsLinkAuthenticatesTheServerByNameAndAuthority) {
-    if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
-        GTEST_SKIP() << reason.toStdString();
-    // A test authority and a server certificate for dns.example.test that it signed.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString d = dir.path();
-    ASSERT_TRUE(test::WriteTestTlsFiles(d, QStringLiteral("dns.example.test")));
-    const QList<QSslCertificate> authority =
-        QSslCertificate::fromPath(d + QStringLiteral("/ca.pem"));
-    ASSERT_EQ(authority.size(), 1);
-
-    ScratchNamespace ns;
-    ASSERT_TRUE(ns.ok());
-    NsdServer::Options options;
-    options.address = QStringLiteral("198.18.53.1");
-    options.netns = ns.name();
-    options.tlsPort = 853;
-    options.tlsKeyFile = d + QStringLiteral("/server.key");
-    options.tlsCertificateFile = d + QStringLiteral("/server.pem");
-    NsdServer server({{QStringLiteral("example.test"), QString::fromLatin1(kZone)}}, options);
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
-
-    struct Case {
-        const char* what;
-        const char* authName;
-        bool withAuthority;
-        std::int32_t error;
-    } cases[] = {
-        {"name and chain check out", "dns.example.test", true, 0},
-        {"encrypted, server not authenticated", "", false, 0},
-        {"certificate for another name", "other.example.test", true, DnsError::TlsNotAuthenticated},
-        {"chain to an unknown authority", "dns.example.test", false, DnsError::TlsNotAuthenticated},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::shared_ptr<const DnsResponse> first, second;
-        std::int32_t firstError = -1, secondError = -1;
-        ASSERT_TRUE(test::runInNetns(ns.name(), [&] {
-            DnsResolver resolver;
-            resolver.ServerAddress = server.serverAddress();
-            resolver.ServerPort = 853;
-            resolver.Transport = DnsTransport::Tls;
-            resolver.TlsAuthName = QString::fromLatin1(c.authName);
-            if (c.withAuthority) resolver.TlsExtraAuthorities = authority;
-            first = QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
-            firstError = resolver.LastError;
-            // The next question goes over the same link.
-            second = QCoro::waitFor(resolver.Query(QStringLiteral("mail.example.test"), 1, 1));
-            secondError = resolver.LastError;
-        }));
-        EXPECT_EQ(firstError, c.error);
-        EXPECT_EQ(secondError, c.error);
-        if (c.error != 0) {
-            EXPECT_FALSE(first || second);
-            continue;
-        }
-        ASSERT_TRUE(first && second);
-        EXPECT_EQ(first->Facts.via, AnswerFacts::Via::Tls);
-        EXPECT_EQ(first->Facts.tlsAuthenticatedName, QString::fromLatin1(c.authName));
-        ASSERT_EQ(first->Answers.Count(), 1);
-        EXPECT_EQ(DnsAddressTool::AddressToText(first->Answers.Item(1)->addr), QStringLiteral("192.0.2.10"));
-        ASSERT_EQ(second->Answers.Count(), 1);
-        EXPECT_EQ(DnsAddressTool::AddressToText(second->Answers.Item(1)->addr), QStringLiteral("192.0.2.25"));
-    }
 }
 
 }  // namespace

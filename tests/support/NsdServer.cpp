@@ -89,14 +89,8 @@ bool NsdServer::writeFiles() {
     bool ip6 = false;
     for (const QString& address : addresses) {
         conf += QStringLiteral("  ip-address: %1@%2\n").arg(address).arg(options_.port);
-        if (options_.tlsPort != 0)
-            conf += QStringLiteral("  ip-address: %1@%2\n").arg(address).arg(options_.tlsPort);
         ip6 = ip6 || address.contains(QLatin1Char(':'));
     }
-    if (options_.tlsPort != 0)
-        conf += QStringLiteral("  tls-port: %1\n  tls-service-key: %2\n  tls-service-pem: %3\n")
-                    .arg(options_.tlsPort)
-                    .arg(quoted(options_.tlsKeyFile), quoted(options_.tlsCertificateFile));
     conf += QStringLiteral("  do-ip6: %1\n  server-count: 1\n  username: \"\"\n  chroot: \"\"\n")
                 .arg(ip6 ? QStringLiteral("yes") : QStringLiteral("no"));
     conf += QStringLiteral("  zonesdir: %1\n").arg(quoted(d));
@@ -216,34 +210,6 @@ void NsdServer::stop() {
         }
     }
     process_.reset();
-}
-
-bool WriteTestTlsFiles(const QString& dir, const QString& serverName) {
-    QFile ext(dir + QStringLiteral("/server.ext"));
-    if (!ext.open(QIODevice::WriteOnly)) return false;
-    ext.write(QStringLiteral("subjectAltName=DNS:%1\n").arg(serverName).toUtf8());
-    ext.close();
-    const QString ec = QStringLiteral("-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes");
-    const QStringList steps = {
-        QStringLiteral("req -x509 %1 -days 2 -subj /CN=uvv-test-ca "
-                       "-addext basicConstraints=critical,CA:TRUE "
-                       "-addext keyUsage=critical,keyCertSign -keyout ca.key -out ca.pem")
-            .arg(ec),
-        QStringLiteral("req %1 -subj /CN=%2 -keyout server.key -out server.csr").arg(ec, serverName),
-        QStringLiteral("x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
-                       "-extfile server.ext -out server.pem"),
-    };
-    for (const QString& step : steps) {
-        QProcess openssl;
-        openssl.setWorkingDirectory(dir);
-        openssl.setStandardOutputFile(QProcess::nullDevice());
-        openssl.setStandardErrorFile(QProcess::nullDevice());
-        openssl.start(QStringLiteral("openssl"), step.split(QLatin1Char(' ')));
-        if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit ||
-            openssl.exitCode() != 0)
-            return false;
-    }
-    return true;
 }
 
 }  // namespace uvv::test

@@ -39,11 +39,6 @@ public:
         int rateLimit = -1;
         // Further addresses (IPv4 or IPv6) nsd answers on, on the same port.
         QStringList moreAddresses;
-        // DNS over TLS on this port of every address, with this key and certificate chain (PEM
-        // files); 0: none.
-        std::uint16_t tlsPort = 0;
-        QString tlsKeyFile;
-        QString tlsCertificateFile;
     };
 
     explicit NsdServer(QList<NsdZone> zones, Options options);
@@ -108,10 +103,5 @@ private:
 // when `netns` is empty), so that sockets it opens live there, and waits for it. False, without
 // running `call`, when the namespace cannot be entered.
 bool runInNetns(const QString& netns, const std::function<void()>& call);
-
-// Writes a test certificate authority (ca.pem) and a server key and certificate it signed for
-// `serverName` (server.key, server.pem) into `dir`, with the openssl tool; valid for two days.
-// False when openssl fails.
-bool WriteTestTlsFiles(const QString& dir, const QString& serverName);
 
 }  // namespace uvv::test

@@ -38,11 +38,6 @@ QString AnswerFactsText(const AnswerFacts& f) {
         transport = f.tcpAfterTruncation ? QStringLiteral("TCP, the UDP answer was truncated")
                                          : QStringLiteral("TCP");
         break;
-    case AnswerFacts::Via::Tls:
-        transport = f.tlsAuthenticatedName.isEmpty()
-                        ? QStringLiteral("TLS, Unauthenticated")
-                        : QStringLiteral("TLS, authenticated as ") + f.tlsAuthenticatedName;
-        break;
     }
     if (f.ednsDropped) transport += QStringLiteral(", asked again without EDNS after FORMERR");
 

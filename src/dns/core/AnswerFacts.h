@@ -21,14 +21,11 @@ struct AnswerFacts {
 
     // The server asked, as dig names it: "198.18.3.53#53", "fd00::53#53".
     QString server;
-    enum class Via { Udp, Tcp, Tls } via = Via::Udp;
+    enum class Via { Udp, Tcp } via = Via::Udp;
     // The UDP answer was truncated and the question was asked again over TCP.
     bool tcpAfterTruncation = false;
     // The server answered FORMERR to EDNS and was asked again without it.
     bool ednsDropped = false;
-    // Over TLS: the name the certificate was verified against; empty when the link was
-    // encrypted without authenticating the server.
-    QString tlsAuthenticatedName;
 
     qint64 milliseconds = 0;
     qsizetype size = 0;
@@ -39,8 +36,8 @@ struct AnswerFacts {
 QString RcodeMnemonic(int rcode);
 
 // One line of the facts: "NOERROR; flags qr aa rd; 198.18.3.53#53 (UDP); 3 ms; 97 bytes;
-// EDNS udp 1232 do". The transport says when TCP followed a truncated UDP answer, when EDNS was
-// dropped for a server that refused it, and whether a TLS link was authenticated.
+// EDNS udp 1232 do". The transport says when TCP followed a truncated UDP answer and when EDNS
+// was dropped for a server that refused it.
 QString AnswerFactsText(const AnswerFacts& facts);
 
 }  // namespace uvv

@@ -42,18 +42,4 @@ QString DnsAddressTool::AddressToQueryName(const DnsAddress& address) {
     return ReverseName(address);
 }
 
-ServerSpec ParseServerSpec(const QString& text) {
-    ServerSpec spec;
-    const QString trimmed = text.trimmed();
-    const qsizetype hash = trimmed.indexOf(u'#');
-    if (hash >= 0) {
-        spec.host = trimmed.left(hash).trimmed();
-        spec.authName = trimmed.mid(hash + 1).trimmed();
-        return spec;
-    }
-    spec.host = trimmed;
-    if (!ParseAddress(trimmed)) spec.authName = trimmed;
-    return spec;
-}
-
 }  // namespace uvv

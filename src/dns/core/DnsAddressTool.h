@@ -31,14 +31,4 @@ private:
     NameResolver* resolver_;
 };
 
-// A server as typed into the DNS page: an address or a host name, optionally followed by "#" and
-// the name a TLS server's certificate must carry ("198.18.3.53#dns.example.test").
-struct ServerSpec {
-    QString host;
-    // The name to authenticate a TLS server by: the part after "#", else the host when it is a
-    // name; empty for an address alone.
-    QString authName;
-};
-ServerSpec ParseServerSpec(const QString& text);
-
 }  // namespace uvv

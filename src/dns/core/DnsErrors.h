@@ -23,10 +23,6 @@ constexpr std::int32_t ConnectionRefused = 10061;
 constexpr std::int32_t HostUnreachable = 10065;
 // The server's reply cannot be decoded (malformed, cut short, or not a reply to the question).
 constexpr std::int32_t MalformedReply = 11003;
-// Codes of the TLS link, which the socket numbering has none for: the server's certificate was
-// not accepted (its chain or its name), or the link could not be set up at all.
-constexpr std::int32_t TlsNotAuthenticated = 11200;
-constexpr std::int32_t TlsFailed = 11201;
 }  // namespace DnsError
 
 }  // namespace uvv

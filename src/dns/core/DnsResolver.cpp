@@ -1,7 +1,6 @@
 #include "DnsResolver.h"
 
 #include "DnsErrors.h"
-#include "DnsTlsLink.h"
 #include "DnsTransport.h"
 #include "DnsWire.h"
 #include "platform/Addresses.h"
@@ -45,7 +44,6 @@ QCoro::Task<std::shared_ptr<const DnsResponse>> DnsResolver::Query(QString name,
     const auto start = Clock::now();
     const auto deadline = start + std::chrono::milliseconds(std::max(Timeout, 0));
     LastError = 0;
-    LastErrorText.clear();
     dnstransport::Peer peer;
     if (!ServerAddress.isNull()) peer.length = SocketAddress(ServerAddress, ServerPort, peer.address);
     if (peer.length == 0 || ServerAddress.isEqual(QHostAddress::AnyIPv4) ||
@@ -58,14 +56,6 @@ QCoro::Task<std::shared_ptr<const DnsResponse>> DnsResolver::Query(QString name,
     options.ednsPayload = kEdnsPayload;
     AnswerFacts facts;
     facts.server = serverText(ServerAddress, ServerPort);
-    const bool overTls = Transport == DnsTransport::Tls;
-    facts.via = overTls ? AnswerFacts::Via::Tls : AnswerFacts::Via::Udp;
-    if (overTls) {
-        const DnsTlsLink::Endpoint endpoint{ServerAddress, ServerPort, TlsAuthName,
-                                            TlsExtraAuthorities};
-        if (!tls_ || !(tls_->endpoint() == endpoint)) tls_ = std::make_unique<DnsTlsLink>(endpoint);
-        facts.tlsAuthenticatedName = TlsAuthName;
-    }
 
     QByteArray reply;
     std::int32_t error = 0;
@@ -75,18 +65,14 @@ QCoro::Task<std::shared_ptr<const DnsResponse>> DnsResolver::Query(QString name,
         const auto id = static_cast<std::uint16_t>(QRandomGenerator::system()->bounded(0x10000));
         error = EncodeDnsQuery(name, type, cls, id, options, &query);
         if (error != 0) break;
-        if (overTls) {
-            error = co_await tls_->Exchange(query, deadline, &reply, &LastErrorText, stop);
-        } else {
-            bool truncated = false;
-            facts.via = AnswerFacts::Via::Udp;
-            error = co_await dnstransport::ExchangeUdp(peer, query, start, deadline, &reply,
-                                                       &truncated, stop);
-            if (error == 0 && truncated) {
-                facts.via = AnswerFacts::Via::Tcp;
-                facts.tcpAfterTruncation = true;
-                error = co_await dnstransport::ExchangeTcp(peer, query, deadline, &reply, stop);
-            }
+        bool truncated = false;
+        facts.via = AnswerFacts::Via::Udp;
+        error = co_await dnstransport::ExchangeUdp(peer, query, start, deadline, &reply, &truncated,
+                                                   stop);
+        if (error == 0 && truncated) {
+            facts.via = AnswerFacts::Via::Tcp;
+            facts.tcpAfterTruncation = true;
+            error = co_await dnstransport::ExchangeTcp(peer, query, deadline, &reply, stop);
         }
         if (error != 0) break;
         // RFC 6891, 7: a server that knows no EDNS answers FORMERR without an OPT record.
@@ -105,7 +91,6 @@ QCoro::Task<std::shared_ptr<const DnsResponse>> DnsResolver::Query(QString name,
             f.via = facts.via;
             f.tcpAfterTruncation = facts.tcpAfterTruncation;
             f.ednsDropped = facts.ednsDropped;
-            f.tlsAuthenticatedName = facts.tlsAuthenticatedName;
             f.milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  Clock::now() - start)
                                  .count();

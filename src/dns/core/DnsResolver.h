@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
-#include <QSslCertificate>
 #include <QString>
 
 #include <cstdint>
@@ -18,7 +17,6 @@
 namespace uvv {
 
 class StopSignal;
-class DnsTlsLink;
 
 // The address type of the DNS objects: IPv4 or IPv6, with the zone of a link-local address; a
 // null address is no address.
@@ -68,12 +66,6 @@ struct DnsResponse {
     AnswerFacts Facts;
 };
 
-// How the resolver reaches its server.
-enum class DnsTransport {
-    Plain,  // UDP, and TCP for an answer truncated over UDP
-    Tls,    // DNS over TLS (RFC 7858), one connection kept for the queries that follow
-};
-
 // Asks one DNS server one question. Every query carries an EDNS(0) record (UDP payload 1232); a
 // truncated UDP answer is asked again over TCP, and a server that answers FORMERR to EDNS is asked
 // again without it. Query and SystemServers are virtual so that page tests can hand out canned
@@ -92,17 +84,6 @@ public:
     std::uint16_t ServerPort = 53;
     int Timeout = 5000;  // milliseconds, for the whole query including retries
     std::int32_t LastError = 0;
-    // Words that explain LastError where the code alone does not (a certificate the TLS link
-    // refused, say); empty otherwise.
-    QString LastErrorText;
-
-    DnsTransport Transport = DnsTransport::Plain;
-    // Over TLS: the name the server's certificate must carry, checked with its chain against the
-    // system's trust store (and TlsExtraAuthorities); empty: the link is encrypted but the
-    // server is not authenticated.
-    QString TlsAuthName;
-    // Certificate authorities trusted beside the system's, for the TLS link.
-    QList<QSslCertificate> TlsExtraAuthorities;
 
     // Waits, with the window answering, at most Timeout. Sets LastError (0 on success; 10060 when
     // nothing answered in time; DnsError::Stopped when `stop` ended the wait; the other socket
@@ -118,8 +99,6 @@ public:
 
 private:
     QString resolverConfigPath_;
-    // The TLS connection kept for the next query to the same server.
-    std::unique_ptr<DnsTlsLink> tls_;
 };
 
 }  // namespace uvv

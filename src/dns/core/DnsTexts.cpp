@@ -38,8 +38,6 @@ QString QueryErrorText(std::int32_t code) {
     case 11002: return QStringLiteral("Try again");
     case 11003: return QStringLiteral("No recovery");
     case 11004: return QStringLiteral("No data");
-    case 11200: return QStringLiteral("TLS server not authenticated");
-    case 11201: return QStringLiteral("TLS link failed");
     default: return QStringLiteral("Unknown error: ") + QString::number(code);
     }
 }

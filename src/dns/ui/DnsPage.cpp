@@ -118,12 +118,12 @@ QCoro::Task<> DnsPage::DNSQuery_Click() {
         name = DnsAddressTool::AddressToQueryName(DnsAddressTool::TextToAddress(address));
 
     const QString serverText = ui.DNSServer->currentText();
-    const ServerSpec spec = ParseServerSpec(serverText);
+    const QString serverLookup = serverText.trimmed();
     DnsAddress server;
-    if (!spec.host.isEmpty()) {
+    if (!serverLookup.isEmpty()) {
         // A server typed as a name is looked up off the UI thread; the tool only reads.
         const DnsAddressTool* tool = &addressTool_;
-        auto lookup = [tool, host = spec.host] { return tool->ResolveServerAddress(host); };
+        auto lookup = [tool, serverLookup] { return tool->ResolveServerAddress(serverLookup); };
         const std::optional<DnsAddress> found =
             co_await RunOffThread(std::move(lookup), &shell_.stopSignal());
         server = found.value_or(DnsAddress());
@@ -143,16 +143,12 @@ QCoro::Task<> DnsPage::DNSQuery_Click() {
 
     {
         BusyPointer busy;
-        const bool overTls = ui.DNSOverTls->isChecked();
         resolver_.ServerAddress = server;
-        resolver_.ServerPort = overTls ? 853 : 53;
+        resolver_.ServerPort = 53;
         resolver_.Timeout = 5000;
-        resolver_.Transport = overTls ? DnsTransport::Tls : DnsTransport::Plain;
-        resolver_.TlsAuthName = spec.authName;
         response_ = co_await resolver_.Query(name, *type, 1, &shell_.stopSignal());
         const std::shared_ptr<const DnsResponse> response = response_;
         const std::int32_t error = resolver_.LastError;
-        const QString errorText = resolver_.LastErrorText;
         co_await shell_.ActivityTick();
         if (response) ui.DNSInfo->setText(AnswerFactsText(response->Facts));
 
@@ -164,8 +160,7 @@ QCoro::Task<> DnsPage::DNSQuery_Click() {
                              QStringLiteral("' is not a valid domain name (a label holds 1 to 63 "
                                             "characters, a whole name at most 255)"));
         } else if (error != 0) {
-            co_await message(QStringLiteral("Query Failed: ") + QueryErrorText(error) +
-                             (errorText.isEmpty() ? QString() : QStringLiteral(": ") + errorText));
+            co_await message(QStringLiteral("Query Failed: ") + QueryErrorText(error));
         } else if (!response) {
             co_await message(QStringLiteral("Query Failed: No response was returned"));
         } else if (response->Rcode != 0) {

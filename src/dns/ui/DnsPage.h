@@ -22,8 +22,7 @@ class DnsAddressTool;
 class Shell;
 
 // The DNS page: asks one server one question and lists every record of the reply; a
-// double-click copies a row and shows its record in full. Optionally the question is asked over
-// TLS.
+// double-click copies a row and shows its record in full.
 class DnsPage : public QObject, public Page {
     Q_OBJECT
 

@@ -25,16 +25,13 @@ public:
         DnsAddress server;
         int port;
         int timeout;
-        DnsTransport transport;
-        QString authName;
     };
 
     QCoro::Task<std::shared_ptr<const DnsResponse>> Query(QString name, int type, int cls,
                                                           const StopSignal* stop) override {
         {
             QMutexLocker lock(&mutex);
-            questions.append(
-                {name, type, cls, ServerAddress, ServerPort, Timeout, Transport, TlsAuthName});
+            questions.append({name, type, cls, ServerAddress, ServerPort, Timeout});
         }
         if (whileQuerying) whileQuerying();
         if (holdUntilReleased) {

@@ -10,7 +10,6 @@
 #include "shell/core/VisibleText.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -489,33 +488,6 @@ TEST_F(DnsPageTest, AQueryShowsTheAnswerFactsAndEndsTheCopiedRowNotice) {
     query(QStringLiteral("example.test"));
     EXPECT_FALSE(shell.lastStatus().contains(QStringLiteral("Copied To Clipboard")));
     EXPECT_TRUE(info->text().isEmpty());
-}
-
-TEST_F(DnsPageTest, OverTlsAsksPort853AndAuthenticatesByTheNameGiven) {
-    struct Case {
-        const char* server;
-        bool tls;
-        DnsTransport transport;
-        int port;
-        const char* authName;
-    } cases[] = {
-        {"127.0.0.53", false, DnsTransport::Plain, 53, ""},
-        {"127.0.0.53", true, DnsTransport::Tls, 853, ""},
-        {"127.0.0.53#dns.example.test", true, DnsTransport::Tls, 853, "dns.example.test"},
-        {"ns.example.test", true, DnsTransport::Tls, 853, "ns.example.test"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.server);
-        server()->setEditText(QString::fromLatin1(c.server));
-        child<QCheckBox>("DNSOverTls")->setChecked(c.tls);
-        query(QStringLiteral("example.test"));
-        ASSERT_FALSE(resolver.asked().isEmpty());
-        const auto asked = resolver.asked().last();
-        EXPECT_EQ(DnsAddressTool::AddressToText(asked.server), QStringLiteral("127.0.0.53"));
-        EXPECT_EQ(asked.transport, c.transport);
-        EXPECT_EQ(asked.port, c.port);
-        EXPECT_EQ(asked.authName, QString::fromLatin1(c.authName));
-    }
 }
 
 TEST_F(DnsPageTest, ControlCharactersOfARecordShowVisiblyButAreCopiedAsReceived) {
