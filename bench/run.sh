@@ -5,7 +5,8 @@
 #   bench/run.sh startup    start-up of the program beside a Qt hello-world built the same way
 #   bench/run.sh icmp       exact echo times of the engine beside ping on the same path (root)
 #   bench/run.sh dns        time per query of DnsResolver, dig -f and a res_nquery loop against
-#                           nsd on loopback (root)
+#                           nsd on loopback; DnsResolver over IPv6 beside dig -6 in a namespace
+#                           (root)
 #   bench/run.sh dns_page   time the DNS page takes to list 50 records against its 50 ms per row pacing
 #   bench/run.sh ping-cpu   CPU per echo of the Ping page beside the system ping at the same time
 #   bench/run.sh portscan   time and CPU of scanning 1,000 closed loopback ports against the page's pacing

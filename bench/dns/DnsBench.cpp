@@ -3,9 +3,12 @@
 // - dig -f (batch mode), with the median time of one-query dig runs taken off, so that its
 //   process start-up is not counted;
 // - res_query_floor, a plain C loop over res_nquery, the floor for a blocking query.
+// Then, against an nsd in a network namespace of the bench's own, DnsResolver over IPv6 beside
+// dig -6 -f, dig's start-up taken off the same way.
 // Each figure is the median over rounds of the time per query in a round, with the quartiles and
 // the lowest and highest round beside it. A round with any failed query is reported and left
-// out. nsd runs with its response rate limit off. Needs root (nsd binds port 53 on 127.53.7.1).
+// out. nsd runs with its response rate limit off. Needs root (nsd binds port 53 on 127.53.7.1,
+// and the namespace).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsResolver.h"
 #include "support/NsdServer.h"
 #include "support/Spread.h"
@@ -77,23 +81,44 @@ std::optional<double> resolverRound(uvv::DnsResolver& resolver, QString& failure
     return static_cast<double>(timer.nsecsElapsed()) / 1000.0 / kQueries;
 }
 
-// Runs dig over `file` expecting `queries` answers; the wall time in microseconds, or nothing.
-std::optional<double> runDig(const QString& server, const QString& file, int queries,
-                             QString& failure) {
-    QProcess dig;
+// Runs a query tool expecting `queries` answers; the wall time in microseconds, or nothing.
+std::optional<double> runBatch(const QString& program, const QStringList& args, int queries,
+                               QString& failure) {
+    QProcess tool;
     QElapsedTimer timer;
     timer.start();
-    dig.start(QStringLiteral("dig"),
-              {QLatin1Char('@') + server, QStringLiteral("+tries=1"), QStringLiteral("+time=2"),
-               QStringLiteral("+noedns"), QStringLiteral("-f"), file});
-    if (!finishedCleanly(dig, QStringLiteral("dig"), failure)) return std::nullopt;
+    tool.start(program, args);
+    if (!finishedCleanly(tool, program, failure)) return std::nullopt;
     const double micros = static_cast<double>(timer.nsecsElapsed()) / 1000.0;
-    const qsizetype answered = dig.readAllStandardOutput().count("status: NOERROR");
+    const qsizetype answered = tool.readAllStandardOutput().count("status: NOERROR");
     if (answered != queries) {
-        failure = QStringLiteral("dig answered %1 of %2").arg(answered).arg(queries);
+        failure = QStringLiteral("%1 answered %2 of %3").arg(program).arg(answered).arg(queries);
         return std::nullopt;
     }
     return micros;
+}
+
+// Runs dig over `file` expecting `queries` answers (EDNS on, as DnsResolver asks); the wall time
+// in microseconds, or nothing.
+std::optional<double> runDig(const QString& server, const QString& file, int queries,
+                             QString& failure) {
+    return runBatch(QStringLiteral("dig"),
+                    {QLatin1Char('@') + server, QStringLiteral("+tries=1"),
+                     QStringLiteral("+time=2"), QStringLiteral("-f"), file},
+                    queries, failure);
+}
+
+// A batch tool's time per query: each batch run less the median one-query run (its start-up,
+// handshake and one query), over the queries left.
+void takeOffStartUp(Figure& figure, const std::vector<double>& batches,
+                    const std::vector<double>& singles) {
+    if (singles.empty()) {
+        figure.failedRounds += static_cast<int>(batches.size());
+        return;
+    }
+    const double single = median(singles);
+    for (const double batch : batches)
+        figure.perQueryMicros.push_back((batch - single) / (kQueries - 1));
 }
 
 // One round of res_query_floor; the time per query, or nothing when a query failed.
@@ -115,6 +140,102 @@ bool writeQueries(const QString& path, int count) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     for (int i = 0; i < count; ++i) f.write((kName + QStringLiteral(" A\n")).toLatin1());
+    return true;
+}
+
+// A network namespace of the bench's own, its loopback up with 198.18.53.1 and fd00:53::1;
+// deleted again on destruction.
+class BenchNamespace {
+public:
+    BenchNamespace() : name_(QStringLiteral("uvv-dnsbench-%1").arg(QCoreApplication::applicationPid())) {
+        ok_ = ip({QStringLiteral("netns"), QStringLiteral("add"), name_}) &&
+              ip({QStringLiteral("-n"), name_, QStringLiteral("link"), QStringLiteral("set"),
+                  QStringLiteral("lo"), QStringLiteral("up")}) &&
+              ip({QStringLiteral("-n"), name_, QStringLiteral("addr"), QStringLiteral("add"),
+                  QStringLiteral("198.18.53.1/32"), QStringLiteral("dev"), QStringLiteral("lo")}) &&
+              ip({QStringLiteral("-n"), name_, QStringLiteral("addr"), QStringLiteral("add"),
+                  QStringLiteral("fd00:53::1/128"), QStringLiteral("dev"), QStringLiteral("lo"),
+                  QStringLiteral("nodad")});
+    }
+    ~BenchNamespace() { ip({QStringLiteral("netns"), QStringLiteral("delete"), name_}); }
+    BenchNamespace(const BenchNamespace&) = delete;
+    BenchNamespace& operator=(const BenchNamespace&) = delete;
+    bool ok() const { return ok_; }
+    const QString& name() const { return name_; }
+
+private:
+    static bool ip(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral("ip"), args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    }
+    QString name_;
+    bool ok_ = false;
+};
+
+// DnsResolver over IPv6 beside dig -6, in a namespace; false when the test bed cannot be built.
+bool transportBench(const QString& many, const QString& one) {
+    BenchNamespace ns;
+    if (!ns.ok()) {
+        std::fprintf(stderr, "cannot build the namespace\n");
+        return false;
+    }
+    const QString v6 = QStringLiteral("fd00:53::1");
+    NsdServer::Options options;
+    options.address = QStringLiteral("198.18.53.1");
+    options.moreAddresses = {v6};
+    options.netns = ns.name();
+    options.rateLimit = 0;
+    NsdServer server({{QStringLiteral("bench.test"),
+                       QStringLiteral("$ORIGIN bench.test.\n$TTL 60\n"
+                                      "@ IN SOA ns.bench.test. h.bench.test. 1 60 60 60 60\n"
+                                      "@ IN NS ns.bench.test.\nns IN A 198.18.53.1\n"
+                                      "www IN A 192.0.2.80\n")}},
+                     options);
+    if (!server.start()) {
+        std::fprintf(stderr, "cannot start nsd in the namespace: %s\n", qPrintable(server.error()));
+        return false;
+    }
+    const QStringList inNs = {QStringLiteral("netns"), QStringLiteral("exec"), ns.name()};
+    const QStringList digArgs = inNs + QStringList{QStringLiteral("dig"), QStringLiteral("-6"),
+                                                   QLatin1Char('@') + v6, QStringLiteral("+tries=1"),
+                                                   QStringLiteral("+time=2"), QStringLiteral("-f")};
+
+    Figure overV6, dig6;
+    std::vector<double> digBatches, digSingles;
+    const bool ran = uvv::test::runInNetns(ns.name(), [&] {
+        uvv::DnsResolver plain;
+        plain.ServerAddress = uvv::DnsAddressTool::TextToAddress(v6);
+        plain.Timeout = 2000;
+        QString warmUp;
+        resolverRound(plain, warmUp);  // not counted
+        for (int round = 0; round < kRounds; ++round) {
+            if (const auto t = resolverRound(plain, overV6.lastFailure))
+                overV6.perQueryMicros.push_back(*t);
+            else
+                ++overV6.failedRounds;
+            QString failure;
+            if (const auto t = runBatch(QStringLiteral("ip"), digArgs + QStringList{many}, kQueries, failure))
+                digBatches.push_back(*t);
+            else
+                dig6.lastFailure = failure;
+            if (const auto t = runBatch(QStringLiteral("ip"), digArgs + QStringList{one}, 1, failure))
+                digSingles.push_back(*t);
+        }
+    });
+    if (!ran) {
+        std::fprintf(stderr, "cannot enter the namespace\n");
+        return false;
+    }
+    dig6.failedRounds = kRounds - static_cast<int>(digBatches.size());
+    takeOffStartUp(dig6, digBatches, digSingles);
+
+    std::printf("\n%d rounds of %d A queries each against nsd on %s in a namespace\n", kRounds,
+                kQueries, qPrintable(v6));
+    print("DnsResolver over IPv6", overV6);
+    print("dig -6 -f (start-up off)", dig6);
+    printRatio("dig -6 / DnsResolver IPv6", dig6, overV6);
     return true;
 }
 
@@ -182,14 +303,7 @@ int main(int argc, char** argv) {
         else
             ++digSingleFailures;
     }
-    // dig's start-up and its one query: the median of the one-query runs, taken off each batch.
-    if (!digSingles.empty()) {
-        const double single = median(digSingles);
-        for (const double batch : digBatches)
-            dig.perQueryMicros.push_back((batch - single) / (kQueries - 1));
-    } else {
-        dig.failedRounds += static_cast<int>(digBatches.size());
-    }
+    takeOffStartUp(dig, digBatches, digSingles);
 
     std::printf("%d rounds of %d A queries each against nsd on %s (rate limit off)\n", kRounds,
                 kQueries, qPrintable(server.address()));
@@ -208,5 +322,5 @@ int main(int argc, char** argv) {
         printRatio("dig / C floor", dig, floor);
         printRatio("dig / DnsResolver", dig, ours);
     }
-    return 0;
+    return transportBench(many, one) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // file; a store written by an earlier build loads the same.
 #include "WindowHarness.h"
 
+#include "dns/core/DnsResolver.h"
 #include "shell/core/BuiltInServers.h"
 #include "shell/core/SettingsStore.h"
 
@@ -86,7 +87,10 @@ TEST(SettingsPages, AStoreWrittenByTheEarlierBuildLoadsTheSame) {
     const QByteArray original = fixture.readAll();
     file.write(original);
     {
-        WindowHarness h(file.path);
+        // A machine without name servers of its own, so that none joins the stored list.
+        WindowHarness h(file.path, [] {
+            return std::make_unique<DnsResolver>(QStringLiteral("/nonexistent/resolv.conf"));
+        });
         EXPECT_EQ(h.window().state().CurrentTool, u"Port Scanner"_qs);
         EXPECT_EQ(edit(h, "PingTimes"), u"7"_qs);
         EXPECT_EQ(edit(h, "PingText"), u"a,b \"c\" [d]=e\\f ü"_qs);
@@ -122,6 +126,8 @@ TEST(SettingsPages, AStoreWrittenByTheEarlierBuildLoadsTheSame) {
     // The scanners' parallel options, which that build did not have, are written unset.
     expected.replace("LastButton=", "IPScanParallel=0\nLastButton=");
     expected.replace("PortScanIP=198.18.0.9\n", "PortScanIP=198.18.0.9\nPortScanParallel=False\n");
+    // The query type in use is kept too.
+    expected.replace("[Settings]\n", "[Settings]\nDNSQueryType=A - Address\n");
     // The keys of the window's place, which that build did not have, are written beside them.
     QStringList written = QString::fromUtf8(file.read()).split(QLatin1Char('\n'));
     const QRegularExpression placeKey(

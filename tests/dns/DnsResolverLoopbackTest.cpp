@@ -111,11 +111,18 @@ private:
     std::thread thread_;
 };
 
+// The question section of a query: its name, type and class (the query's EDNS record follows).
+QByteArray questionOf(const QByteArray& query) {
+    qsizetype end = 12;
+    while (end < query.size() && query[end] != 0) end += 1 + static_cast<std::uint8_t>(query[end]);
+    return query.mid(12, end + 1 + 4 - 12);
+}
+
 // The reply to a query: its header with the response flags (and `extraFlags`), its question, and
 // the records.
 QByteArray answerTo(const QByteArray& query, unsigned extraFlags, unsigned count, const QByteArray& records) {
     return query.left(2) + u16(kReplyFlags | extraFlags) + u16(1) + u16(count) + u16(0) + u16(0) +
-           query.mid(12) + records;
+           questionOf(query) + records;
 }
 
 QByteArray addressRecord(std::uint8_t last) {
@@ -211,6 +218,46 @@ TEST(DnsResolverLoopback, TruncatedAnswerIsAskedAgainOverTcp) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->Answers.Count(), 2);
     EXPECT_EQ(server.tcpQueries(), 1);
+    EXPECT_TRUE(response->Facts.tcpAfterTruncation);
+    EXPECT_EQ(response->Facts.via, AnswerFacts::Via::Tcp);
+}
+
+TEST(DnsResolverLoopback, EdnsIsDroppedOnlyForAServerThatRefusesIt) {
+    // Every query offers EDNS(0); a FORMERR without an OPT record means the server knows no EDNS
+    // and the question is asked once more without it. A FORMERR that carries an OPT record is the
+    // server's answer.
+    const QByteArray opt = QByteArray(1, '\0') + u16(41) + u16(1232) + u16(0) + u16(0) + u16(0);
+    struct Case {
+        const char* what;
+        bool optInFormErr;
+        int queries;
+        int rcode;
+    } cases[] = {
+        {"server without EDNS", false, 2, 0},
+        {"server with EDNS", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<int> additionalCounts;
+        ScriptedServer server([&](const QByteArray& q) {
+            const int additional = (static_cast<std::uint8_t>(q[10]) << 8) | static_cast<std::uint8_t>(q[11]);
+            if (additional == 0) return QList<QByteArray>{answerTo(q, 0, 1, addressRecord(7))};
+            QByteArray formErr = answerTo(q, 0x0001, 0, {});
+            if (c.optInFormErr) {
+                formErr[11] = 1;
+                formErr += opt;
+            }
+            return QList<QByteArray>{formErr};
+        });
+        DnsResolver resolver = resolverFor(server);
+        const auto response = QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1));
+        ASSERT_EQ(resolver.LastError, 0);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(server.udpQueries(), c.queries);
+        EXPECT_EQ(response->Rcode, c.rcode);
+        EXPECT_EQ(response->Facts.ednsDropped, c.queries == 2);
+        EXPECT_EQ(response->Answers.Count(), c.rcode == 0 ? 1 : 0);
+    }
 }
 
 TEST(DnsResolverLoopback, TcpFallbackFailures) {
@@ -248,7 +295,7 @@ TEST(DnsResolverLoopback, RequestsThatCannotBeSentFailAtOnce) {
     EXPECT_EQ(resolver.LastError, DnsError::InvalidArgument);
     EXPECT_FALSE(QCoro::waitFor(resolver.Query(QString(64, QLatin1Char('x')) + QStringLiteral(".test"), 1, 1)));
     EXPECT_EQ(resolver.LastError, DnsError::InvalidArgument);
-    resolver.ServerAddress = 0;
+    resolver.ServerAddress = DnsAddress();
     EXPECT_FALSE(QCoro::waitFor(resolver.Query(QStringLiteral("www.example.test"), 1, 1)));
     EXPECT_EQ(resolver.LastError, DnsError::AddressNotAvailable);
     EXPECT_EQ(server.udpQueries(), 0);
@@ -264,20 +311,25 @@ TEST(DnsResolver, SystemServersReadsTheNameserverLinesInOrder) {
     file.write("# comment\nsearch example.test\nnameserver 198.18.0.53\n; nameserver 198.18.0.9\n"
                "nameserver   198.18.1.53  \nnameserver ::1\nnameserver 0.0.0.0\nnameserver bad\n"
                "options ndots:1\n\tnameserver 127.0.0.53\nnameserver010.1.1.1\n"
-               "nameserver 198.18.2.53#inline comment\nnameserver 2001:db8::53\n");
+               "nameserver 198.18.2.53#inline comment\nnameserver 2001:db8::53\n"
+               "nameserver fe80::53%lo\nnameserver ::\nnameserver fd00::zz\n");
     file.close();
     DnsResolver resolver(file.fileName());
     QStringList texts;
     for (DnsAddress a : resolver.SystemServers()) texts << DnsAddressTool::AddressToText(a);
+    // IPv6 servers too, a link-local one with its zone; never an unspecified address.
     EXPECT_EQ(texts, (QStringList{QStringLiteral("198.18.0.53"), QStringLiteral("198.18.1.53"),
-                                  QStringLiteral("127.0.0.53"), QStringLiteral("198.18.2.53")}));
+                                  QStringLiteral("::1"), QStringLiteral("127.0.0.53"),
+                                  QStringLiteral("198.18.2.53"), QStringLiteral("2001:db8::53"),
+                                  QStringLiteral("fe80::53%lo")}));
     // The localhost report reads the same file through the same reader, IPv6 entries included.
     file.open();
     EXPECT_EQ(ResolverConfigNameServers(QString::fromUtf8(file.readAll())),
               (QStringList{QStringLiteral("198.18.0.53"), QStringLiteral("198.18.1.53"),
                            QStringLiteral("::1"), QStringLiteral("0.0.0.0"), QStringLiteral("bad"),
                            QStringLiteral("127.0.0.53"), QStringLiteral("198.18.2.53"),
-                           QStringLiteral("2001:db8::53")}));
+                           QStringLiteral("2001:db8::53"), QStringLiteral("fe80::53%lo"),
+                           QStringLiteral("::"), QStringLiteral("fd00::zz")}));
     file.close();
     EXPECT_TRUE(DnsResolver(file.fileName() + QStringLiteral(".missing")).SystemServers().isEmpty());
 }

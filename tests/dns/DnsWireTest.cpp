@@ -228,7 +228,7 @@ TEST(DecodeDnsReply, ShortDataOfKnownTypesLeavesFieldsEmpty) {
     DnsResponse response;
     ASSERT_EQ(DecodeDnsReply(header(1, kReplyFlags, 1, 5, 0, 0) + q + records, &response), 0);
     ASSERT_EQ(response.Answers.Count(), 5);
-    EXPECT_EQ(response.Answers.Item(1)->addr, 0u);
+    EXPECT_TRUE(response.Answers.Item(1)->addr.isNull());
     EXPECT_TRUE(response.Answers.Item(2)->server.isEmpty());
     EXPECT_EQ(response.Answers.Item(3)->Preference, 0);
     EXPECT_EQ(response.Answers.Item(4)->Latitude, 0);

@@ -196,7 +196,9 @@ TEST(RecordDataText, EveryLayout) {
                         "altitude: 0m")},
         {"CH TXT", chaosTxt, dump},
         {"HS A", hesiodA, dump},
-        {"type 99", record(99), dump},
+        // An unlisted type in RFC 3597's form; data that does not decode as its type keeps the
+        // dump.
+        {"type 99", record(99), QStringLiteral("\\# 3 010203")},
         {"AAAA", record(28), dump},
         {"MD", record(3), dump},
     };

@@ -49,6 +49,20 @@ $TTL 3600
 10  IN PTR www.example.test.
 )";
 
+// Records of today's types, SVCB and HTTPS with each parameter the page names.
+const char* kTypesZone = R"($ORIGIN types.test.
+$TTL 60
+@        IN SOA  ns1.example.test. hostmaster.example.test. 1 7200 0 1209600 300
+@        IN NS   ns1.example.test.
+@        IN CAA  0 issue "ca.example.test"
+svc      IN SVCB 1 svc.example.test. mandatory=alpn alpn=h2,h3 port=8443 ipv4hint=198.18.0.1 ech=AEn+DQBFKwAgACABWIHUGj4u+PIggYXcR5JF0gYk3dCRioBW8uJq9H4mKAAIAAEAAQABAANAEnB1YmxpYy50bHMtZWNoLmRldgAA ipv6hint=fd00::1
+https    IN HTTPS 0 svc.types.test.
+_443._tcp IN TLSA 3 1 1 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
+ssh      IN SSHFP 4 2 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef
+_http._tcp IN URI 10 1 "https://www.example.test/"
+odd      IN TYPE65400 \# 3 616263
+)";
+
 // Enough TXT records that the answer does not fit 512 bytes and is sent truncated over UDP.
 QString bigZone() {
     QString text = QStringLiteral(
@@ -67,7 +81,8 @@ protected:
         nsd_.start({{QStringLiteral("example.test"), QString::fromLatin1(kZone)},
                     {QStringLiteral("2.0.192.in-addr.arpa"),
                      QString::fromLatin1(kReverseZone)},
-                    {QStringLiteral("big.test"), bigZone()}},
+                    {QStringLiteral("big.test"), bigZone()},
+                    {QStringLiteral("types.test"), QString::fromLatin1(kTypesZone)}},
                    options);
     }
     static void TearDownTestSuite() {
@@ -239,6 +254,48 @@ TEST_F(DnsResolverIntegrationTest, TruncatedAnswerIsFetchedAgainOverTcp) {
     texts.sort();
     EXPECT_EQ(texts.first(), QStringLiteral("record 00 ") + QString(40, QLatin1Char('x')));
     EXPECT_EQ(texts.last(), QStringLiteral("record 29 ") + QString(40, QLatin1Char('x')));
+    // The set is larger than the 1232 bytes the query offers over UDP.
+    EXPECT_EQ(r->Facts.via, AnswerFacts::Via::Tcp);
+    EXPECT_TRUE(r->Facts.tcpAfterTruncation);
+    EXPECT_TRUE(r->Facts.edns);
+    EXPECT_GT(r->Facts.size, 1232);
+    EXPECT_EQ(r->Facts.server, QStringLiteral("127.53.1.1#53"));
+}
+
+TEST_F(DnsResolverIntegrationTest, TodaysTypesInTheirPresentationFormat) {
+    // The table's text on one line; the details one field per line, each SVCB parameter apart.
+    const QString ech = QStringLiteral("AEn+DQBFKwAgACABWIHUGj4u+PIggYXcR5JF0gYk3dCRioBW8uJq9H4mKAAIAAEAAQABAANAEnB1YmxpYy50bHMtZWNoLmRldgAA");
+    const QString hash = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+    const struct {
+        const char* name;
+        int type;
+        QString text;
+        QStringList detail;
+    } cases[] = {
+        {"svc.types.test", 64,
+         QStringLiteral("1 svc.example.test. mandatory=alpn alpn=h2,h3 port=8443 "
+                        "ipv4hint=198.18.0.1 ech=") + ech + QStringLiteral(" ipv6hint=fd00::1"),
+         {"1", "svc.example.test.", "mandatory=alpn", "alpn=h2,h3", "port=8443",
+          "ipv4hint=198.18.0.1", QStringLiteral("ech=") + ech, "ipv6hint=fd00::1"}},
+        {"https.types.test", 65, QStringLiteral("0 svc.types.test."), {"0", "svc.types.test."}},
+        {"_443._tcp.types.test", 52, QStringLiteral("3 1 1 ") + hash, {"3", "1", "1", hash}},
+        {"ssh.types.test", 44, QStringLiteral("4 2 ") + hash, {"4", "2", hash}},
+        {"types.test", 257, QStringLiteral("0 issue \"ca.example.test\""),
+         {"0", "issue", "\"ca.example.test\""}},
+        {"_http._tcp.types.test", 256, QStringLiteral("10 1 \"https://www.example.test/\""),
+         {"10", "1", "\"https://www.example.test/\""}},
+        {"odd.types.test", 65400, QStringLiteral("\\# 3 616263"), {"\\# 3 616263"}},
+        {"_sip._udp.example.test", 33, QStringLiteral("0 5 5060 www.example.test."),
+         {"0", "5", "5060", "www.example.test."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = query(QString::fromLatin1(c.name), c.type);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->Answers.Count(), 1);
+        EXPECT_EQ(RecordDataText(*r->Answers.Item(1)), c.text);
+        EXPECT_EQ(RecordDetailText(*r->Answers.Item(1)), c.detail.join(QStringLiteral("\r\n")));
+    }
 }
 
 TEST_F(DnsResolverIntegrationTest, ChaosClassTxtShowsAsHexDump) {
@@ -280,6 +337,12 @@ public:
                   QStringLiteral("lo"), QStringLiteral("up")}) &&
               ip({QStringLiteral("-n"), name_, QStringLiteral("addr"), QStringLiteral("add"),
                   QStringLiteral("198.18.53.1/32"), QStringLiteral("dev"), QStringLiteral("lo")});
+    }
+    // Adds a unique-local IPv6 address to the loopback, usable at once (no duplicate detection).
+    bool addIpv6(const QString& address) const {
+        return ip({QStringLiteral("-n"), name_, QStringLiteral("addr"), QStringLiteral("add"),
+                   address + QStringLiteral("/128"), QStringLiteral("dev"), QStringLiteral("lo"),
+                   QStringLiteral("nodad")});
     }
     ~ScratchNamespace() { ip({QStringLiteral("netns"), QStringLiteral("delete"), name_}); }
     bool ok() const { return ok_; }
@@ -335,6 +398,47 @@ TEST(DnsResolverInNamespace, AddressWithoutRouteIsNetworkUnreachable) {
         error = resolver.LastError;
     }));
     EXPECT_EQ(error, DnsError::NetworkUnreachable);
+}
+
+TEST(DnsResolverInNamespace, AsksOverIpv6AndReadsAaaaAndIp6ArpaAnswers) {
+    if (const QString reason = NsdServer::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    ScratchNamespace ns;
+    ASSERT_TRUE(ns.ok());
+    ASSERT_TRUE(ns.addIpv6(QStringLiteral("fd00:53::1")));
+    // A dual-stack server: the IPv4 address for nsd's start-up check, the IPv6 one for the test.
+    const DnsAddress host = DnsAddressTool::TextToAddress(QStringLiteral("fd00:53::10"));
+    const QString reverseZone = QStringLiteral(
+        "$ORIGIN 3.5.0.0.0.0.d.f.ip6.arpa.\n$TTL 60\n"
+        "@ IN SOA ns1.example.test. h.example.test. 1 1 1 1 1\n@ IN NS ns1.example.test.\n%1. IN PTR "
+        "www.example.test.\n").arg(DnsAddressTool::AddressToQueryName(host));
+    NsdServer::Options options;
+    options.address = QStringLiteral("198.18.53.1");
+    options.moreAddresses = {QStringLiteral("fd00:53::1")};
+    options.netns = ns.name();
+    NsdServer server({{QStringLiteral("example.test"), QString::fromLatin1(kZone)},
+                      {QStringLiteral("3.5.0.0.0.0.d.f.ip6.arpa"), reverseZone}},
+                     options);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+
+    std::shared_ptr<const DnsResponse> aaaa, ptr;
+    ASSERT_TRUE(test::runInNetns(ns.name(), [&] {
+        DnsResolver resolver;
+        resolver.ServerAddress = DnsAddressTool::TextToAddress(QStringLiteral("fd00:53:0::1"));
+        aaaa = QCoro::waitFor(resolver.Query(QStringLiteral("v6.example.test"), 28, 1));
+        EXPECT_EQ(resolver.LastError, 0);
+        ptr = QCoro::waitFor(resolver.Query(DnsAddressTool::AddressToQueryName(host), 12, 1));
+        EXPECT_EQ(resolver.LastError, 0);
+    }));
+    ASSERT_TRUE(aaaa && ptr);
+    EXPECT_EQ(aaaa->Facts.server, QStringLiteral("fd00:53::1#53"));
+    ASSERT_EQ(aaaa->Answers.Count(), 1);
+    EXPECT_EQ(DnsAddressTool::AddressToText(aaaa->Answers.Item(1)->addr), QStringLiteral("2001:db8::1"));
+    EXPECT_EQ(RecordDataText(*aaaa->Answers.Item(1)), QStringLiteral("2001:db8::1"));
+    EXPECT_EQ(DnsAddressTool::AddressToQueryName(host),
+              QStringLiteral("0.1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.3.5.0.0.0.0.d.f.ip6.arpa"));
+    ASSERT_EQ(ptr->Answers.Count(), 1);
+    EXPECT_EQ(ptr->Answers.Item(1)->Pointer, QStringLiteral("www.example.test"));
 }
 
 }  // namespace

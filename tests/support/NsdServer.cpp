@@ -1,6 +1,8 @@
 #include "NsdServer.h"
 #include "NetNamespace.h"
 
+#include "platform/Addresses.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -63,8 +65,7 @@ QString NsdServer::unavailableReason() {
 }
 
 DnsAddress NsdServer::serverAddress() const {
-    in_addr a{};
-    return ::inet_pton(AF_INET, options_.address.toLatin1().constData(), &a) == 1 ? a.s_addr : 0;
+    return ParseAddress(options_.address).value_or(QHostAddress());
 }
 
 qint64 NsdServer::pid() const { return process_ ? process_->processId() : 0; }
@@ -84,8 +85,14 @@ bool NsdServer::writeFiles() {
     const QString d = dir_.path();
     QString conf;
     conf += QStringLiteral("server:\n");
-    conf += QStringLiteral("  ip-address: %1@%2\n").arg(options_.address).arg(options_.port);
-    conf += QStringLiteral("  do-ip6: no\n  server-count: 1\n  username: \"\"\n  chroot: \"\"\n");
+    const QStringList addresses = QStringList{options_.address} + options_.moreAddresses;
+    bool ip6 = false;
+    for (const QString& address : addresses) {
+        conf += QStringLiteral("  ip-address: %1@%2\n").arg(address).arg(options_.port);
+        ip6 = ip6 || address.contains(QLatin1Char(':'));
+    }
+    conf += QStringLiteral("  do-ip6: %1\n  server-count: 1\n  username: \"\"\n  chroot: \"\"\n")
+                .arg(ip6 ? QStringLiteral("yes") : QStringLiteral("no"));
     conf += QStringLiteral("  zonesdir: %1\n").arg(quoted(d));
     conf += QStringLiteral("  database: \"\"\n");
     conf += QStringLiteral("  zonelistfile: %1\n").arg(quoted(d + QStringLiteral("/zone.list")));

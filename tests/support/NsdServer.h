@@ -3,6 +3,7 @@
 #include "dns/core/DnsResolver.h"
 
 #include <QList>
+#include <QStringList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,6 +37,8 @@ public:
         // Answers per second nsd's response rate limit allows one client block; 0 turns the
         // limit off, and below 0 keeps nsd's own default (200).
         int rateLimit = -1;
+        // Further addresses (IPv4 or IPv6) nsd answers on, on the same port.
+        QStringList moreAddresses;
     };
 
     explicit NsdServer(QList<NsdZone> zones, Options options);

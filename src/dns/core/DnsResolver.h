@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AnswerFacts.h"
+
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 
@@ -15,9 +18,9 @@ namespace uvv {
 
 class StopSignal;
 
-// IPv4 addresses in the DNS objects are 32-bit values in network byte order, the form inet_addr
-// gives; 0 is never a valid server address.
-using DnsAddress = std::uint32_t;
+// The address type of the DNS objects: IPv4 or IPv6, with the zone of a link-local address; a
+// null address is no address.
+using DnsAddress = QHostAddress;
 
 // One decoded resource record. The type-specific fields are filled for their type only.
 struct DnsRecord {
@@ -27,10 +30,10 @@ struct DnsRecord {
     std::int32_t TTL = 0;
     QByteArray Data;  // raw RDATA bytes
 
-    DnsAddress addr = 0;  // A
-    QString server;       // NS, SOA
-    QString CName;        // CNAME
-    QString EMail;        // SOA, RP
+    DnsAddress addr;  // A and AAAA
+    QString server;   // NS, SOA
+    QString CName;    // CNAME
+    QString EMail;    // SOA, RP
     std::uint32_t Serial = 0, Refresh = 0, Retry = 0, Expire = 0, MinTtl = 0;  // SOA
     QString Pointer;                                                           // PTR
     QString Cpu, Os;                                                           // HINFO
@@ -62,18 +65,25 @@ struct DnsResponse {
     DnsRecordList Answers;
     DnsRecordList Authority;
     DnsRecordList Additional;
+    // How the answer came: header flags, EDNS, server, transport, time and size.
+    AnswerFacts Facts;
 };
 
-// Asks one DNS server one question over UDP (falling back to TCP for a truncated answer).
-// Query and SystemServers are virtual so that page tests can hand out canned responses.
+// Asks one DNS server one question. Every query carries an EDNS(0) record (UDP payload 1232); a
+// truncated UDP answer is asked again over TCP, and a server that answers FORMERR to EDNS is asked
+// again without it. Query and SystemServers are virtual so that page tests can hand out canned
+// responses.
+//
+// One object asks one question at a time; callers that ask many at once use one object each.
 class DnsResolver {
 public:
     // `resolverConfigPath` is the resolver configuration file SystemServers reads.
-    explicit DnsResolver(QString resolverConfigPath = QStringLiteral("/etc/resolv.conf"))
-        : resolverConfigPath_(std::move(resolverConfigPath)) {}
-    virtual ~DnsResolver() = default;
+    explicit DnsResolver(QString resolverConfigPath = QStringLiteral("/etc/resolv.conf"));
+    virtual ~DnsResolver();
+    DnsResolver(DnsResolver&&) noexcept;
+    DnsResolver& operator=(DnsResolver&&) noexcept;
 
-    DnsAddress ServerAddress = 0;
+    DnsAddress ServerAddress;
     std::uint16_t ServerPort = 53;
     int Timeout = 5000;  // milliseconds, for the whole query including retries
     std::int32_t LastError = 0;
@@ -85,8 +95,9 @@ public:
     virtual QCoro::Task<std::shared_ptr<const DnsResponse>> Query(QString name, int type, int cls,
                                                                   const StopSignal* stop = nullptr);
 
-    // The name servers configured on this machine, in order: the IPv4 "nameserver" lines of the
-    // resolver configuration file. Empty when the file cannot be read.
+    // The name servers configured on this machine, in order: the "nameserver" lines of the
+    // resolver configuration file, IPv4 and IPv6 (a link-local one with its zone). Empty when
+    // the file cannot be read.
     virtual QList<DnsAddress> SystemServers();
 
 private:

@@ -90,8 +90,15 @@ const ldns_rdf* field(const ldns_rr* rr, std::size_t index) {
 void fillTypedFields(const ldns_rr* rr, DnsRecord& record) {
     switch (record.Type) {
     case LDNS_RR_TYPE_A:
-        if (const ldns_rdf* a = field(rr, 0); fixedSize(a, LDNS_RDF_TYPE_A, 4))
-            std::memcpy(&record.addr, ldns_rdf_data(a), 4);
+        if (const ldns_rdf* a = field(rr, 0); fixedSize(a, LDNS_RDF_TYPE_A, 4)) {
+            const std::uint8_t* b = ldns_rdf_data(a);
+            record.addr = QHostAddress((quint32{b[0]} << 24) | (quint32{b[1]} << 16) |
+                                       (quint32{b[2]} << 8) | quint32{b[3]});
+        }
+        break;
+    case LDNS_RR_TYPE_AAAA:
+        if (const ldns_rdf* a = field(rr, 0); fixedSize(a, LDNS_RDF_TYPE_AAAA, 16))
+            record.addr = QHostAddress(ldns_rdf_data(a));
         break;
     case LDNS_RR_TYPE_NS:
         record.server = nameText(field(rr, 0));
@@ -188,6 +195,11 @@ bool sameQuestion(const ldns_pkt* query, const ldns_pkt* reply) {
 
 std::int32_t EncodeDnsQuery(const QString& name, int type, int cls, std::uint16_t id,
                             QByteArray* wire) {
+    return EncodeDnsQuery(name, type, cls, id, DnsQueryOptions{}, wire);
+}
+
+std::int32_t EncodeDnsQuery(const QString& name, int type, int cls, std::uint16_t id,
+                            const DnsQueryOptions& options, QByteArray* wire) {
     wire->clear();
     if (type < 0 || type > 0xFFFF || cls < 0 || cls > 0xFFFF) return DnsError::InvalidArgument;
     QByteArray ascii;
@@ -211,6 +223,12 @@ std::int32_t EncodeDnsQuery(const QString& name, int type, int cls, std::uint16_
                                      static_cast<ldns_rr_class>(cls), LDNS_RD));
     if (!pkt) return DnsError::InvalidArgument;
     ldns_pkt_set_id(pkt.get(), id);
+    if (options.ednsPayload > 0) {
+        // ldns writes the OPT record when the payload size is set.
+        ldns_pkt_set_edns_udp_size(pkt.get(), static_cast<uint16_t>(options.ednsPayload));
+        ldns_pkt_set_edns_do(pkt.get(), options.dnssecOk);
+    }
+    ldns_pkt_set_cd(pkt.get(), options.checkingDisabled);
     uint8_t* data = nullptr;
     size_t size = 0;
     if (ldns_pkt2wire(&data, pkt.get(), &size) != LDNS_STATUS_OK || !data) {
@@ -239,11 +257,38 @@ std::int32_t DecodeDnsReply(const QByteArray& reply, DnsResponse* response) {
     if (!pkt) return DnsError::MalformedReply;
     DnsResponse decoded;
     decoded.Rcode = static_cast<int>(ldns_pkt_get_rcode(pkt.get()));
+    AnswerFacts& f = decoded.Facts;
+    f.qr = ldns_pkt_qr(pkt.get());
+    f.aa = ldns_pkt_aa(pkt.get());
+    f.tc = ldns_pkt_tc(pkt.get());
+    f.rd = ldns_pkt_rd(pkt.get());
+    f.ra = ldns_pkt_ra(pkt.get());
+    f.ad = ldns_pkt_ad(pkt.get());
+    f.cd = ldns_pkt_cd(pkt.get());
+    f.edns = ldns_pkt_edns(pkt.get());
+    // The extended code's upper eight bits sit in the OPT record.
+    f.rcode = decoded.Rcode | (f.edns ? ldns_pkt_edns_extended_rcode(pkt.get()) << 4 : 0);
+    if (f.edns) {
+        f.ednsVersion = ldns_pkt_edns_version(pkt.get());
+        f.ednsPayload = ldns_pkt_edns_udp_size(pkt.get());
+        f.ednsDo = ldns_pkt_edns_do(pkt.get());
+    }
+    f.size = reply.size();
     appendSection(ldns_pkt_answer(pkt.get()), decoded.Answers);
     appendSection(ldns_pkt_authority(pkt.get()), decoded.Authority);
     appendSection(ldns_pkt_additional(pkt.get()), decoded.Additional);
     *response = std::move(decoded);
     return DnsError::Success;
+}
+
+bool AnswerHasOpt(const QByteArray& message) {
+    const PacketPtr pkt = parse(message);
+    return pkt && ldns_pkt_edns(pkt.get());
+}
+
+int HeaderRcode(const QByteArray& message) {
+    if (message.size() < 4) return -1;
+    return static_cast<std::uint8_t>(message[3]) & 0x0F;
 }
 
 }  // namespace uvv

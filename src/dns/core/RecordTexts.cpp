@@ -1,6 +1,9 @@
 #include "RecordTexts.h"
 
 #include "DnsAddressTool.h"
+#include "RecordPresentation.h"
+
+#include "platform/Addresses.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -129,10 +132,39 @@ QString LocAltitudeText(std::int32_t raw) {
     return numberLocale().toString(metres, 'f', QLocale::FloatingPointShortest);
 }
 
+namespace {
+
+// The types whose data text is their own layout rather than the presentation format.
+bool hasOwnLayout(int type) {
+    switch (type) {
+    case 1: case 2: case 5: case 6: case 12: case 13: case 15: case 16: case 17: case 28: case 29:
+        return true;
+    default: return false;
+    }
+}
+
+// The data of a type without a layout of its own, field by field; the hex dump when it does not
+// decode, RFC 3597's text for a type the table does not list.
+QStringList presentationLines(const DnsRecord& r) {
+    if (TypeMnemonic(r.Type).isEmpty()) return {GenericDataText(r.Data)};
+    const std::optional<QStringList> fields = PresentationFields(r.Type, r.Data);
+    if (!fields) return {HexDumpText(r.Data)};
+    if (fields->isEmpty()) return {GenericDataText(r.Data)};
+    return *fields;
+}
+
+}  // namespace
+
+QString RecordDetailText(const DnsRecord& r) {
+    if (r.Class != 1 || hasOwnLayout(r.Type)) return RecordDataText(r);
+    return presentationLines(r).join(kCrLf);
+}
+
 QString RecordDataText(const DnsRecord& r) {
     if (r.Class != 1) return HexDumpText(r.Data);
+    if (!hasOwnLayout(r.Type)) return presentationLines(r).join(u' ');
     switch (r.Type) {
-    case 1: return DnsAddressTool::AddressToText(r.addr);
+    case 1: return r.addr.isNull() ? HexDumpText(r.Data) : DnsAddressTool::AddressToText(r.addr);
     case 2: return r.server;
     case 5: return r.CName;
     case 6:
@@ -153,6 +185,11 @@ QString RecordDataText(const DnsRecord& r) {
     case 17:
         return QStringLiteral("email: ") + r.EMail + kCrLf + QStringLiteral("txt domain: ") +
                r.TxtDomain;
+    case 28:
+        // RFC 5952 text; data of another length than an address's keeps its dump.
+        return r.Data.size() == 16 ? AddressText(QHostAddress(reinterpret_cast<const quint8*>(
+                                         r.Data.constData())))
+                                   : HexDumpText(r.Data);
     case 29: return locLines(r);
     default: return HexDumpText(r.Data);
     }

@@ -13,10 +13,16 @@
 // tables and the query message texts.
 namespace uvv {
 
-// The data text of a record, chosen by its type; records of a class other than IN, and types
-// without a layout, give the hex dump of their data. Lines are joined by CR LF; only HINFO ends
-// with one.
+// The data text of a record, chosen by its type; records of a class other than IN give the hex
+// dump of their data. A, NS, CNAME, SOA, PTR, HINFO, MX, TXT, RP and LOC have their own layout,
+// AAAA its address in RFC 5952 text; every other listed type its presentation format on one line
+// (as ldns writes it), or the hex dump when its data does not decode; an unlisted type RFC 3597's
+// "\# length hex". Lines are joined by CR LF; only HINFO ends with one.
 QString RecordDataText(const DnsRecord& record);
+
+// The data text the details dialog shows: that of RecordDataText, except that the presentation
+// format has one field per line (each service parameter of SVCB and HTTPS on its own).
+QString RecordDetailText(const DnsRecord& record);
 
 // "1d 2h 3m 4s" from the non-zero parts; 0 gives the empty text, negative values negative parts.
 QString TtlText(std::int32_t seconds);

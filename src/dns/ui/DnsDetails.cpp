@@ -1,6 +1,7 @@
 #include "dns/ui/DnsDetails.h"
 
 #include "dns/core/RecordTexts.h"
+#include "shell/core/VisibleText.h"
 #include "shell/ui/DesignScale.h"
 
 #include <QFontDatabase>
@@ -17,15 +18,19 @@ DnsDetails::DnsDetails(const DnsRecord& record, QWidget* parent) : QDialog(paren
 
     const int type = record.Type;
     const int cls = record.Class;
-    ui.txtName->setText(record.Name);
-    ui.txtType->setText(TypeMnemonic(type) + QStringLiteral(" - ") + TypeDescription(type));
+    // A server's texts show every control character they hold.
+    ui.txtName->setText(ShowControls(record.Name));
+    ui.txtType->setText(TypeDescription(type).isEmpty()
+                            ? TypeText(type)
+                            : TypeMnemonic(type) + QStringLiteral(" - ") + TypeDescription(type));
     ui.txtClass->setText(ClassMnemonic(cls) + QStringLiteral(" - ") + ClassDescription(cls));
     ui.txtTTL->setText(QString::number(record.TTL) + QStringLiteral("s (") + TtlText(record.TTL) +
                        QStringLiteral(")"));
-    // Lines of the data text are joined by CR LF; the box wants plain line feeds.
-    QString data = RecordDataText(record);
+    // Lines of the data text are joined by CR LF; the box wants plain line feeds. The
+    // presentation format has one field per line here.
+    QString data = RecordDetailText(record);
     data.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    ui.txtData->setPlainText(data);
+    ui.txtData->setPlainText(ShowControls(data, u"\n"));
     for (QLineEdit* box : {ui.txtName, ui.txtType, ui.txtClass, ui.txtTTL}) box->setCursorPosition(0);
 }
 

@@ -5,6 +5,8 @@
 #include "dns/core/DnsTexts.h"
 #include "dns/core/RecordTexts.h"
 #include "dns/ui/DnsDetails.h"
+#include "dns/ui/VisibleTextDelegate.h"
+#include "platform/Addresses.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "shell/core/AppInfo.h"
@@ -14,10 +16,12 @@
 #include "shell/ui/BusyPointer.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/Icons.h"
+#include "shell/ui/PageSettings.h"
 #include "shell/ui/ResultTable.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 namespace uvv {
@@ -25,6 +29,7 @@ namespace {
 
 // The row key "<section> <index>" links a row of DNSLV back to its record.
 constexpr int kRowKeyRole = Qt::UserRole;
+const QString kQueryTypeKey = QStringLiteral("DNSQueryType");
 
 QString rowKey(int section, int index) { return QStringLiteral("%1 %2").arg(section).arg(index); }
 
@@ -45,6 +50,9 @@ DnsPage::DnsPage(Shell& shell, QWidget* frame, QComboBox* hostNameBox, DnsResolv
       addressTool_(addressTool) {
     ui.setupUi(frame);
     ui.DNSLV->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A server's texts show every control character they hold; the rows keep them as received
+    // for the clipboard and the report.
+    ui.DNSLV->setItemDelegate(new VisibleTextDelegate(ui.DNSLV));
     fillQueryTypes();
     connect(ui.DNSQuery, &QPushButton::clicked, this, [this] { shell_.launch(DNSQuery_Click()); });
     connect(ui.DNSClear, &QPushButton::clicked, this, &DnsPage::DNSClear_Click);
@@ -78,6 +86,9 @@ QCoro::Task<> DnsPage::DNSQuery_Click() {
     const unsigned clears = clears_;
 
     ui.DNSLV->clear();
+    ui.DNSInfo->clear();
+    // What the status line said about an earlier run (a copied row) is over.
+    shell_.SetStatusText(entry().caption);
     const QString text = hostNameBox_->currentText();
     co_await shell_.ActivityTick();
     if (text.trimmed().isEmpty()) {
@@ -86,30 +97,43 @@ QCoro::Task<> DnsPage::DNSQuery_Click() {
         co_return;
     }
 
-    const int type = ui.DNSQueryType->currentData().isValid() ? ui.DNSQueryType->currentData().toInt() : 1;
-    // An address asks for its reverse name, built from the address as the check read it
-    // ("010.1.2.3" is 10.1.2.3, "a1.b2.c3.d4" is 1.2.3.4).
+    const QString typeText = ui.DNSQueryType->currentText();
+    const std::optional<int> type = ParseQueryType(typeText);
+    if (!type) {
+        co_await message(QStringLiteral("Unknown Query Type '") + typeText +
+                         QStringLiteral("': Pick One From The List, Or Type TYPE Followed By "
+                                        "Its Number (0 To 65535)"));
+        co_await shell_.EndActivity();
+        ui.DNSQueryType->setFocus();
+        co_return;
+    }
+    // An address asks for its reverse name: an IPv6 literal its ip6.arpa name, an IPv4 address
+    // built from the address as the check read it ("010.1.2.3" is 10.1.2.3, "a1.b2.c3.d4" is
+    // 1.2.3.4).
     QString name = text;
-    if (const QString address = CanonicalIPv4Text(text); !address.isEmpty())
+    const std::optional<QHostAddress> typed = ParseAddress(text);
+    if (typed && typed->protocol() == QAbstractSocket::IPv6Protocol)
+        name = DnsAddressTool::AddressToQueryName(*typed);
+    else if (const QString address = CanonicalIPv4Text(text); !address.isEmpty())
         name = DnsAddressTool::AddressToQueryName(DnsAddressTool::TextToAddress(address));
 
     const QString serverText = ui.DNSServer->currentText();
     const QString serverLookup = serverText.trimmed();
-    DnsAddress server = 0;
+    DnsAddress server;
     if (!serverLookup.isEmpty()) {
         // A server typed as a name is looked up off the UI thread; the tool only reads.
         const DnsAddressTool* tool = &addressTool_;
         auto lookup = [tool, serverLookup] { return tool->ResolveServerAddress(serverLookup); };
         const std::optional<DnsAddress> found =
             co_await RunOffThread(std::move(lookup), &shell_.stopSignal());
-        server = found.value_or(0);
+        server = found.value_or(DnsAddress());
     }
     co_await shell_.ActivityTick();
     if (shell_.closing()) {
         co_await shell_.EndActivity();
         co_return;
     }
-    if (server == 0) {
+    if (server.isNull()) {
         co_await message(QStringLiteral("Could Not Get An Address For Server '") + serverText +
                          QStringLiteral("'"));
         co_await shell_.EndActivity();
@@ -122,10 +146,11 @@ QCoro::Task<> DnsPage::DNSQuery_Click() {
         resolver_.ServerAddress = server;
         resolver_.ServerPort = 53;
         resolver_.Timeout = 5000;
-        response_ = co_await resolver_.Query(name, type, 1, &shell_.stopSignal());
+        response_ = co_await resolver_.Query(name, *type, 1, &shell_.stopSignal());
         const std::shared_ptr<const DnsResponse> response = response_;
         const std::int32_t error = resolver_.LastError;
         co_await shell_.ActivityTick();
+        if (response) ui.DNSInfo->setText(AnswerFactsText(response->Facts));
 
         if (error == DnsError::Stopped) {
             // The window is closing: nothing to tell.
@@ -144,23 +169,28 @@ QCoro::Task<> DnsPage::DNSQuery_Click() {
         } else {
             AddToComboList(hostNameBox_);
             co_await shell_.ActivityTick();
-            for (int section = 1; section <= 3 && clears == clears_; ++section) {
-                const DnsRecordList& list = *sectionList(*response, section);
-                for (int index = 1; index <= list.Count(); ++index) {
-                    co_await shell_.ActivityTick();
-                    if (clears != clears_) break;
-                    addRow(section, index, *list.Item(index));
-                }
-            }
+            co_await listRecords(response, clears);
         }
         co_await shell_.EndActivity();
+    }
+}
+
+QCoro::Task<> DnsPage::listRecords(std::shared_ptr<const DnsResponse> response,
+                                       unsigned clears) {
+    for (int section = 1; section <= 3; ++section) {
+        const DnsRecordList& list = *sectionList(*response, section);
+        for (int index = 1; index <= list.Count(); ++index) {
+            co_await shell_.ActivityTick();
+            if (clears != clears_) co_return;
+            addRow(section, index, *list.Item(index));
+        }
     }
 }
 
 void DnsPage::addRow(int section, int index, const DnsRecord& record) {
     auto* item = new QTreeWidgetItem(ui.DNSLV);
     item->setText(0, record.Name);
-    item->setText(1, TypeMnemonic(record.Type));
+    item->setText(1, TypeText(record.Type));
     item->setText(2, RecordDataText(record));
     item->setIcon(0, icons::dnsSectionIcon(section));
     item->setData(0, kRowKeyRole, rowKey(section, index));
@@ -208,41 +238,30 @@ void DnsPage::loadSettings(SettingsStore& store) {
     LoadDnsServerList(
         shell_, ui.DNSServer,
         [&store](const QString& key) { return ReadSetting(store, key, QString()); }, resolver_);
+    if (store.contains(settingsSection(), kQueryTypeKey)) {
+        const QString stored = store.read(settingsSection(), kQueryTypeKey, QString()).trimmed();
+        const std::optional<int> code = ParseQueryType(stored);
+        const int at = code ? ui.DNSQueryType->findData(*code) : -1;
+        if (at >= 0) ui.DNSQueryType->setCurrentIndex(at);
+        else if (code) ui.DNSQueryType->setEditText(stored);
+    }
 }
 
 void DnsPage::saveSettings(SettingsStore& store) {
     SaveComboList(ui.DNSServer, store, QStringLiteral("DNS"));
+    store.write(settingsSection(), kQueryTypeKey, ui.DNSQueryType->currentText().trimmed());
 }
 
 std::vector<RememberedList> DnsPage::rememberedLists() const { return {{1, ui.DNSServer}}; }
 
 PageReport DnsPage::report() const {
+    QStringList parameters{
+        QStringLiteral("Hostname Queried For: ") + hostNameBox_->currentText().trimmed(),
+        QStringLiteral("DNS Server Used: ") + ui.DNSServer->currentText().trimmed()};
+    if (!ui.DNSInfo->text().isEmpty())
+        parameters << QStringLiteral("Answer: ") + ui.DNSInfo->text();
     return {QStringLiteral("dnsquery.txt"), QStringLiteral("Output From the DNS Utility..."),
-            {QStringLiteral("Hostname Queried For: ") + hostNameBox_->currentText().trimmed(),
-             QStringLiteral("DNS Server Used: ") + ui.DNSServer->currentText().trimmed()},
-            ListToText(ui.DNSLV, 3)};
-}
-
-void LoadDnsServerList(Shell& shell, QComboBox* dnsServer,
-                       const std::function<QString(const QString& key)>& readSetting,
-                       DnsResolver& resolver) {
-    shell.SetStatusText(QStringLiteral("Loading DNS Server Values"));
-    for (int i = 0; i <= 20; ++i) {
-        const QString value =
-            readSetting(QStringLiteral("DNSServer%1").arg(i, 2, 10, QLatin1Char('0'))).trimmed();
-        if (value.isEmpty()) break;
-        dnsServer->addItem(value);
-    }
-    if (dnsServer->count() == 0) {
-        const QList<DnsAddress> servers = resolver.SystemServers();
-        for (DnsAddress address : servers) dnsServer->addItem(DnsAddressTool::AddressToText(address));
-    }
-    if (dnsServer->count() == 0) {
-        shell.launch(shell.tell(QStringLiteral("No DNS Servers could Be Found! Please Supply One."),
-                                MessageIcon::Critical, kAppTitle));
-        return;
-    }
-    dnsServer->setCurrentIndex(0);
+            parameters, ListToText(ui.DNSLV, ui.DNSLV->columnCount())};
 }
 
 }  // namespace uvv

@@ -39,7 +39,8 @@ public:
     QPushButton* enterButton() const override { return ui.DNSQuery; }
     QTreeWidget* resultTable() const override { return ui.DNSLV; }
     TableLayout tableLayout() const override;
-    // The remembered server list, then the servers of the machine (see LoadDnsServerList).
+    // The remembered server list, the servers of the machine (see LoadDnsServerList) and the
+    // query type.
     void loadSettings(SettingsStore& store) override;
     void saveSettings(SettingsStore& store) override;
     std::vector<RememberedList> rememberedLists() const override;
@@ -54,6 +55,8 @@ private:
     QCoro::Task<> message(QString text);
     void fillQueryTypes();
     void addRow(int section, int index, const DnsRecord& record);
+    // Lists the records of the response, until a Clear ends the listing.
+    QCoro::Task<> listRecords(std::shared_ptr<const DnsResponse> response, unsigned clears);
 
     Ui::DnsPage ui;
     Shell& shell_;
@@ -69,8 +72,8 @@ private:
 };
 
 // Completes the server box once at start-up: the servers stored under DNSServer00..DNSServer20
-// (up to the first gap), else the machine's servers from the resolver; tells the user when
-// there are none, otherwise selects the first entry.
+// (up to the first gap), then the machine's servers from the resolver that the box does not hold
+// yet; tells the user when there are none, otherwise selects the first entry.
 void LoadDnsServerList(Shell& shell, QComboBox* dnsServer,
                        const std::function<QString(const QString& key)>& readSetting,
                        DnsResolver& resolver);

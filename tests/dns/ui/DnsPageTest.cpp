@@ -6,8 +6,13 @@
 #include "dns/core/RecordTexts.h"
 #include "dns/ui/DnsDetails.h"
 #include "dns/ui/DnsPage.h"
+#include "shell/core/SettingsStore.h"
+#include "shell/core/VisibleText.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -153,14 +158,20 @@ TEST_F(DnsPageTest, FormCarriesTheNamesCaptionsTipsAndLayoutCodes) {
 
 TEST_F(DnsPageTest, QueryTypeListHoldsEveryKnownTypeInCodeOrderWithTheFirstSelected) {
     QComboBox* types = queryType();
-    ASSERT_EQ(types->count(), 39);
+    // The original 39 types in code order, then today's 19 (DNAME to CAA) in code order.
+    ASSERT_EQ(types->count(), 39 + 19);
     EXPECT_EQ(types->currentIndex(), 0);
     EXPECT_EQ(types->itemText(0), QStringLiteral("A - Address"));
     EXPECT_EQ(types->itemData(0).toInt(), 1);
     EXPECT_EQ(types->itemText(38), QStringLiteral("ANY - Any type"));
     EXPECT_EQ(types->itemData(38).toInt(), 255);
-    for (int i = 1; i < types->count(); ++i)
+    EXPECT_EQ(types->itemText(39), QStringLiteral("DNAME - Delegation name"));
+    EXPECT_EQ(types->itemText(57), QStringLiteral("CAA - Certification authority authorisation"));
+    EXPECT_EQ(types->itemData(57).toInt(), 257);
+    for (int i = 1; i < types->count(); ++i) {
+        if (i == 39) continue;
         EXPECT_LT(types->itemData(i - 1).toInt(), types->itemData(i).toInt());
+    }
 }
 
 TEST_F(DnsPageTest, ListsAnswersAuthorityAndAdditionalInOrderWithKeysAndIcons) {
@@ -413,6 +424,95 @@ TEST_F(DnsPageTest, APressWhileAQueryWaitsIsIgnored) {
     query(QStringLiteral("example.test"));
     EXPECT_EQ(resolver.asked().size(), 1);
     EXPECT_EQ(table()->topLevelItemCount(), 6);
+}
+
+TEST_F(DnsPageTest, QueryTypeIsPickedOrTypedAndRememberedAcrossStarts) {
+    // A type from the list, a mnemonic, or TYPE and a number goes out as its code; any other text
+    // stops with a message before any query.
+    struct Case {
+        const char* typed;
+        int code;  // -1: refused
+    } cases[] = {{"AAAA - IPv6 address", 28}, {"svcb", 64}, {"TYPE65", 65}, {"type1234", 1234},
+                 {"TYPE65536", -1}, {"BOGUS", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const qsizetype before = resolver.asked().size();
+        const qsizetype messages = shell.prompts.messages.size();
+        queryType()->setEditText(QString::fromLatin1(c.typed));
+        query(QStringLiteral("example.test"));
+        if (c.code < 0) {
+            EXPECT_EQ(resolver.asked().size(), before);
+            ASSERT_EQ(shell.prompts.messages.size(), messages + 1);
+            EXPECT_TRUE(shell.prompts.messages.last().text.startsWith(QStringLiteral("Unknown Query Type '")));
+        } else {
+            ASSERT_EQ(resolver.asked().size(), before + 1);
+            EXPECT_EQ(resolver.asked().last().type, c.code);
+        }
+    }
+
+    // The type in use is saved and comes back at the next start, listed or typed.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& typed : {QStringLiteral("MX - Mail exchange"), QStringLiteral("TYPE1234")}) {
+        SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
+        queryType()->setEditText(typed);
+        page->saveSettings(store);
+        FakeShell otherShell;
+        QGroupBox otherFrame;
+        QComboBox otherHost;
+        DnsPage next(otherShell, &otherFrame, &otherHost, resolver, tool);
+        next.loadSettings(store);
+        EXPECT_EQ(next.form().DNSQueryType->currentText(), typed);
+    }
+}
+
+TEST_F(DnsPageTest, AQueryShowsTheAnswerFactsAndEndsTheCopiedRowNotice) {
+    auto response = threeSections();
+    response->Facts.server = QStringLiteral("127.0.0.53#53");
+    response->Facts.qr = true;
+    response->Facts.size = 97;
+    resolver.response = response;
+    query(QStringLiteral("example.test"));
+    auto* info = child<QLabel>("DNSInfo");
+    EXPECT_EQ(info->text(), AnswerFactsText(response->Facts));
+    EXPECT_TRUE(info->text().contains(QStringLiteral("127.0.0.53#53")));
+    // The report carries the same line.
+    EXPECT_TRUE(page->report().parameters.contains(QStringLiteral("Answer: ") + info->text()));
+
+    table()->setCurrentItem(table()->topLevelItem(0));
+    emit table()->itemDoubleClicked(table()->topLevelItem(0), 0);
+    shell.settle();
+    ASSERT_TRUE(shell.lastStatus().contains(QStringLiteral("Copied To Clipboard")));
+    // The next query, failed or not, leaves no word of the earlier copy nor of its answer.
+    resolver.error = 10060;
+    query(QStringLiteral("example.test"));
+    EXPECT_FALSE(shell.lastStatus().contains(QStringLiteral("Copied To Clipboard")));
+    EXPECT_TRUE(info->text().isEmpty());
+}
+
+TEST_F(DnsPageTest, ControlCharactersOfARecordShowVisiblyButAreCopiedAsReceived) {
+    const QString raw = QStringLiteral("evil\x1b[31m\u202e.example.test");
+    auto response = std::make_shared<DnsResponse>();
+    DnsRecord txt = record(raw, 16);
+    txt.String = QStringLiteral("say\x07\u202ehi");
+    txt.Data = QByteArray("\x06say\x07hi", 7);
+    response->Answers.append(txt);
+    resolver.response = response;
+    query(QStringLiteral("example.test"));
+    ASSERT_EQ(table()->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = table()->topLevelItem(0);
+    EXPECT_EQ(item->text(0), raw);
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(table()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QString shown = delegate->displayText(item->text(0), QLocale());
+    EXPECT_EQ(shown, ShowControls(raw));
+    EXPECT_NE(shown, raw);
+
+    DnsDetails dialog(txt);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtName")->text(), ShowControls(raw));
+    const QString data = dialog.findChild<QPlainTextEdit*>("txtData")->toPlainText();
+    EXPECT_FALSE(data.contains(QChar(0x07)));
+    EXPECT_FALSE(data.contains(QChar(0x202E)));
 }
 
 TEST(DnsDetails, BoxesAreReadOnlyAndOkCloses) {

@@ -28,18 +28,22 @@ TEST(LoadDnsServerList, AddsStoredServersUpToTheFirstGapAfterTheRememberedOnes) 
         QMap<QString, QString> settings;
         QStringList expected;
     };
+    // The machine's server (127.0.0.1) joins every list once, after it: the servers of today's
+    // network are offered even where an earlier network's list was remembered.
     const Case cases[] = {
         // A gap in the numbering hides every later key.
-        {{}, {{"DNSServer00", "198.18.0.1"}, {"DNSServer02", "198.18.0.3"}}, {"198.18.0.1"}},
+        {{}, {{"DNSServer00", "198.18.0.1"}, {"DNSServer02", "198.18.0.3"}}, {"198.18.0.1", "127.0.0.1"}},
         {{},
          {{"DNSServer00", " 198.18.0.1 "}, {"DNSServer01", "ns.example.test"}},
-         {"198.18.0.1", "ns.example.test"}},
+         {"198.18.0.1", "ns.example.test", "127.0.0.1"}},
         // Stored servers follow the remembered list, without a duplicate check.
         {{"198.18.0.9", "198.18.0.1"},
          {{"DNSServer00", "198.18.0.1"}},
-         {"198.18.0.9", "198.18.0.1", "198.18.0.1"}},
+         {"198.18.0.9", "198.18.0.1", "198.18.0.1", "127.0.0.1"}},
         // A blank value counts as the end.
         {{}, {{"DNSServer00", "   "}, {"DNSServer01", "198.18.0.2"}}, {"127.0.0.1"}},
+        // The machine's server is listed once, where the user's list already has it.
+        {{"127.0.0.1", "198.18.0.9"}, {}, {"127.0.0.1", "198.18.0.9"}},
     };
     for (const Case& c : cases) {
         FakeShell shell;
@@ -79,11 +83,14 @@ TEST(LoadDnsServerList, ReadsAtMostTwentyOneKeys) {
 TEST(LoadDnsServerList, FallsBackToTheMachinesServersInOrderThenToTheMessage) {
     FakeShell shell;
     CannedResolver resolver;
+    // IPv6 servers are listed as text like any other: RFC 5952, a link-local one with its zone.
     resolver.systemServers = {DnsAddressTool::TextToAddress("198.18.0.7"),
-                              DnsAddressTool::TextToAddress("127.0.0.53")};
+                              DnsAddressTool::TextToAddress("127.0.0.53"),
+                              DnsAddressTool::TextToAddress("fd00:0:0::53"),
+                              DnsAddressTool::TextToAddress("fe80::1%lo")};
     QComboBox box;
     LoadDnsServerList(shell, &box, [](const QString&) { return QString(); }, resolver);
-    EXPECT_EQ(entries(box), (QStringList{"198.18.0.7", "127.0.0.53"}));
+    EXPECT_EQ(entries(box), (QStringList{"198.18.0.7", "127.0.0.53", "fd00::53", "fe80::1%lo"}));
     EXPECT_EQ(box.currentText(), QStringLiteral("198.18.0.7"));
 
     FakeShell emptyShell;
