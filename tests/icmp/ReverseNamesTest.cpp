@@ -13,9 +13,8 @@
 namespace uvv::test {
 namespace {
 
-// Servers in network order, as the transport keeps them.
-const DnsAddress kFirst = qToBigEndian<quint32>(0xC6120101);   // 198.18.1.1
-const DnsAddress kSecond = qToBigEndian<quint32>(0xC6120202);  // 198.18.2.2
+const DnsAddress kFirst(QStringLiteral("198.18.1.1"));
+const DnsAddress kSecond(QStringLiteral("198.18.2.2"));
 
 TEST(ReverseNamesTest, HostTableFirstThenPointerQueriesWithOneRetry) {
     const HostsTable hosts = HostsTable::parse("198.18.9.1 listed.test\n");

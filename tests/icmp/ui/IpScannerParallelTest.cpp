@@ -23,8 +23,8 @@
 namespace uvv::test {
 namespace {
 
-const DnsAddress kFirst = qToBigEndian<quint32>(0xC6120101);   // 198.18.1.1
-const DnsAddress kSecond = qToBigEndian<quint32>(0xC6120202);  // 198.18.2.2
+const DnsAddress kFirst(QStringLiteral("198.18.1.1"));
+const DnsAddress kSecond(QStringLiteral("198.18.2.2"));
 
 QByteArray mac(std::initializer_list<int> bytes) {
     QByteArray out;
