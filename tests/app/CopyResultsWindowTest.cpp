@@ -90,22 +90,22 @@ TEST(CopyResults, CopyAsCsvPutsTheHeaderAndTheSelectedRowsAsReceived) {
     WindowHarness h;
     h.selectTool(7);
     auto* table = h.find<QTreeWidget>(QStringLiteral("PORTSCANLV"));
-    ASSERT_EQ(table->columnCount(), 3);
+    ASSERT_EQ(table->columnCount(), 4);
     table->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("21"), QStringLiteral("Closed")}));
     auto* greeting = new QTreeWidgetItem(QStringList{QStringLiteral("22"), QStringLiteral("Open")});
     // A greeting shown with its controls visible is copied as it was received.
     SetCellText(greeting, 2, QStringLiteral("SSH-2.0, \"ü\"\x1b[0m\r\nnext"));
     EXPECT_NE(greeting->text(2), CellText(greeting, 2));
     table->addTopLevelItem(greeting);
-    table->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("25"), QStringLiteral("Open"), QStringLiteral("mail")}));
+    table->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("25"), QStringLiteral("Open"), QStringLiteral("mail"), QStringLiteral("smtp")}));
     table->topLevelItem(2)->setSelected(true);
     table->topLevelItem(1)->setSelected(true);
 
     QApplication::clipboard()->setText(QStringLiteral("unchanged"));
     viewAction(table, "CopyAsCsvAction")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("Port,Status,Response\r\n22,Open,\"SSH-2.0, \"\"ü\"\"\x1b[0m\r\nnext\"\r\n"
-                             "25,Open,mail\r\n"));
+              QStringLiteral("Port,Status,Response,Service\r\n22,Open,\"SSH-2.0, \"\"ü\"\"\x1b[0m\r\nnext\",\r\n"
+                             "25,Open,mail,smtp\r\n"));
 
     // Nothing selected: the clipboard keeps what it had.
     table->clearSelection();
