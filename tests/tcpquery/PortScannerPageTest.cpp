@@ -8,6 +8,7 @@
 #include "shell/core/SettingsStore.h"
 #include "shell/ui/Page.h"
 #include "tcpquery/DroppingPort.h"
+#include "tcpquery/LoopbackListener.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,39 +32,6 @@
 
 namespace uvv::test {
 namespace {
-
-// A loopback listener; `serve` runs for each connection.
-class Listener : public QObject {
-public:
-    Listener(quint16 port, std::function<void(QTcpSocket*)> serve) : serve_(std::move(serve)) {
-        listening = server_.listen(QHostAddress::LocalHost, port);
-        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                ++connections;
-                if (serve_) serve_(s);
-            }
-        });
-    }
-    bool listening = false;
-    int connections = 0;
-
-private:
-    QTcpServer server_;
-    std::function<void(QTcpSocket*)> serve_;
-};
-
-// The first of `count` consecutive ports that nothing on loopback listens on.
-quint16 freeRun(int count) {
-    for (quint16 base = 20000; base < 60000; base += static_cast<quint16>(count)) {
-        bool free = true;
-        for (int i = 0; i < count && free; ++i) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress::Any, static_cast<quint16>(base + i));
-        }
-        if (free) return base;
-    }
-    return 0;
-}
 
 int openDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()); }
 

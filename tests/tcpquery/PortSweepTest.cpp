@@ -6,6 +6,7 @@
 
 #include "shell/waits/Wakeup.h"
 #include "tcpquery/DroppingPort.h"
+#include "tcpquery/LoopbackListener.h"
 
 #include <QNetworkAccessManager>
 
@@ -23,38 +24,8 @@
 namespace uvv {
 namespace {
 
-// A loopback listener at a port; `serve` runs for each connection.
-class Listener : public QObject {
-public:
-    Listener(quint16 port, std::function<void(QTcpSocket*)> serve) : serve_(std::move(serve)) {
-        listening = server_.listen(QHostAddress::LocalHost, port);
-        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                ++connections;
-                if (serve_) serve_(s);
-            }
-        });
-    }
-    bool listening = false;
-    int connections = 0;
-
-private:
-    QTcpServer server_;
-    std::function<void(QTcpSocket*)> serve_;
-};
-
-// The first of `count` consecutive loopback ports nothing listens on.
-quint16 freeRun(int count) {
-    for (quint16 base = 21000; base < 60000; base += static_cast<quint16>(count)) {
-        bool free = true;
-        for (int i = 0; i < count && free; ++i) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress::Any, static_cast<quint16>(base + i));
-        }
-        if (free) return base;
-    }
-    return 0;
-}
+using test::Listener;
+using test::freeRun;
 
 // Runs the sweep to its end; every port's outcome, in port order.
 QCoro::Task<std::vector<PortOutcome>> sweepAll(PortSweep& sweep) {
