@@ -92,7 +92,8 @@ public:
     ListenerTrio() {
         for (quint16 port : {quint16(2301), quint16(2302), quint16(2303)}) {
             auto server = std::make_unique<QTcpServer>();
-            if (!server->listen(QHostAddress::LocalHost, port))
+            // Both families: the scan reaches them over IPv4 and over IPv6 loopback.
+            if (!server->listen(QHostAddress::Any, port))
                 throw std::runtime_error("cannot listen on port " + std::to_string(port));
             QTcpServer* s = server.get();
             QObject::connect(s, &QTcpServer::newConnection, s, [s, port] {
@@ -122,6 +123,9 @@ TEST_F(PortScanIntegrationTest, TheParallelScanFindsWhatTheSequentialScanFinds) 
     const std::vector<Target> targets = {
         {QStringLiteral("127.0.0.1"), QStringLiteral("2300"), QStringLiteral("2304"),
          QStringLiteral("Finshed. 5 Ports Scanned, 3 Port(s) Open")},
+        // Over IPv6 the fall-back fetch asks http://[::1]:2303/.
+        {QStringLiteral("::1"), QStringLiteral("2300"), QStringLiteral("2304"),
+         QStringLiteral("Finshed. 5 Ports Scanned, 3 Port(s) Open")},
         {QStringLiteral("198.18.60.2"), QStringLiteral("22"), QStringLiteral("24"),
          QStringLiteral("Finshed. 3 Ports Scanned, 0 Port(s) Open")},
     };
@@ -140,7 +144,7 @@ TEST_F(PortScanIntegrationTest, TheParallelScanFindsWhatTheSequentialScanFinds) 
         }
         EXPECT_EQ(rows[0], rows[1]) << t.host.toStdString();
         ASSERT_FALSE(rows[1].empty());
-        if (t.host.startsWith(QStringLiteral("127."))) {
+        if (!t.host.startsWith(QStringLiteral("198."))) {
             ASSERT_EQ(rows[1].size(), 5U);
             EXPECT_EQ(rows[1][0][1], QStringLiteral("Closed"));
             EXPECT_EQ(rows[1][1][1], QStringLiteral("Open"));

@@ -177,6 +177,33 @@ TEST_F(TcpQueryIntegrationTest, WhoisSendsTheDomainAndShowsAReplyInPieces) {
     EXPECT_EQ(find<QComboBox>("WhoisServer")->findText(QStringLiteral("127.0.0.1")) >= 0, true);
 }
 
+TEST_F(TcpQueryIntegrationTest, WhoisAndQuoteOverIpv6Literals) {
+    for (const char* server : {"::1", "[::1]"}) {
+        Peer peer("::1", 43, true, [](QTcpSocket* s) {
+            s->write("Domain Name: EXAMPLE.ORG\n");
+            s->disconnectFromHost();
+        });
+        ASSERT_TRUE(peer.listening);
+        whois(QString::fromLatin1(server), QStringLiteral("example.org"));
+        EXPECT_EQ(peer.request, QByteArray("example.org\r\n")) << server;
+        EXPECT_EQ(ShownText(find<QPlainTextEdit>("txtWhois")), QStringLiteral("Domain Name: EXAMPLE.ORG\r\n"))
+            << server;
+        EXPECT_EQ(status(), QStringLiteral("Complete")) << server;
+    }
+    Peer quote("::1", 17, false, [](QTcpSocket* s) {
+        s->write("A quote over IPv6.\r\n");
+        s->disconnectFromHost();
+    });
+    ASSERT_TRUE(quote.listening);
+    w->window().SelectTool(8);
+    find<QComboBox>("QODServer")->setEditText(QStringLiteral("::1"));
+    find<QPushButton>("GetQOD")->click();
+    ASSERT_TRUE(until([&] { return !w->window().state().Busy; }));
+    EXPECT_EQ(quote.connections, 1);
+    EXPECT_EQ(ShownText(find<QPlainTextEdit>("QODText")), QStringLiteral("A quote over IPv6.\r\n"));
+    EXPECT_EQ(status(), QStringLiteral("Complete"));
+}
+
 TEST_F(TcpQueryIntegrationTest, WhoisFailuresEndInAClearState) {
     // Nothing listens: the refusal is on the status line and the query is idle again.
     whois(QStringLiteral("127.0.0.1"), QStringLiteral("example.com"));
