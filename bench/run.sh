@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints their figures:
 #   bench/run.sh            every benchmark
-#   bench/run.sh NAME       one group: shell, startup, icmp, ping-cpu, dns, dns_page, portscan, ipscan
+#   bench/run.sh NAME       one group: shell, startup, icmp, ping-cpu, dns, dns_page, portscan,
+#                           portscan-parallel, ipscan
 #   bench/run.sh startup    start-up of the program beside a Qt hello-world built the same way
 #   bench/run.sh icmp       exact echo times of the engine beside ping on the same path (root)
 #   bench/run.sh dns        time per query of DnsResolver, dig -f and a res_nquery loop against
@@ -12,6 +13,8 @@
 #   bench/run.sh portscan   time and CPU of scanning 1,000 closed loopback ports against the page's pacing
 #   bench/run.sh ipscan     the IP scanner's parallel mode beside nmap -sL and nmap -sn on the same
 #                           /24 and nsd, and its CPU and memory per address over growing ranges (root)
+#   bench/run.sh portscan-parallel   the port scanner's parallel mode beside nmap -sT on 1,024
+#                           refusing ports, its bound on a dropping host, CPU and memory per port (root)
 #   bench/run.sh portscan-memory   resident memory and descriptors over two scans of 20,000 closed
 #                           ports in one process (about 35 minutes: the page's pacing is 50 ms a port)
 # Every figure is a median over rounds or runs with its spread; failed rounds are left out of it.
@@ -46,6 +49,7 @@ run dns dns_bench
 run dns_page dns_page_bench
 run ping-cpu ping_cpu_bench
 run portscan portscan_bench
+run portscan-parallel portscan_parallel_bench
 run portscan-memory portscan_memory_bench
 run ipscan ip_scan_bench
 if ((${#failed[@]})); then
