@@ -193,8 +193,13 @@ TEST(MainWindow, PageSwitchRebuildsTheTableColumnsFromItsWidth) {
     ping->resize(90, ping->height());  // 1,350 twips
     clickTool(h, 4);
     ASSERT_EQ(ping->columnCount(), 5);
-    const int expected[] = {27, 10, 13, 10, 40};  // 400, 150, 200, 150, 600 twips
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ping->header()->sectionSize(i), expected[i]) << i;
+    const int expected[] = {27, 10, 13, 10};  // 400, 150, 200, 150 twips
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ping->header()->sectionSize(i), expected[i]) << i;
+    // The last column takes what is left of the visible width (once the header has laid itself
+    // out): nothing scrolls sideways.
+    QTest::qWait(20);
+    EXPECT_EQ(ping->header()->sectionSize(4), ping->viewport()->width() - (27 + 10 + 13 + 10));
+    EXPECT_EQ(ping->header()->length(), ping->viewport()->width());
     EXPECT_EQ(ping->headerItem()->text(4), QStringLiteral("Status"));
     // A page without a table leaves every table as it was.
     ping->resize(300, ping->height());

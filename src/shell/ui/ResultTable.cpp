@@ -38,11 +38,20 @@ void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout) {
     table->setColumnCount(static_cast<int>(columns.size()));
     table->setHeaderLabels(titles);
     QHeaderView* header = table->header();
-    header->setStretchLastSection(false);
     header->setMinimumSectionSize(1);  // narrow tables keep their exact column proportions
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        header->resizeSection(i, std::max(0, twipsToWholePixels(
-                                     columns[static_cast<size_t>(i)].widthTwips, Axis::Horizontal)));
+    // The last column takes what is left of the visible width, so that the columns fit the table
+    // (its frame and a vertical scroll bar included) and it never scrolls sideways.
+    header->setStretchLastSection(false);
+    const int last = static_cast<int>(columns.size()) - 1;
+    int used = 0;
+    for (int i = 0; i < last; ++i) {
+        const int width = std::max(0, twipsToWholePixels(columns[static_cast<size_t>(i)].widthTwips,
+                                                         Axis::Horizontal));
+        header->resizeSection(i, width);
+        used += width;
+    }
+    header->resizeSection(last, std::max(1, table->viewport()->width() - used));
+    header->setStretchLastSection(true);
 }
 
 void SetCellText(QTreeWidgetItem* item, int column, const QString& received) {
