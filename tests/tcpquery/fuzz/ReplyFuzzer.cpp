@@ -1,5 +1,6 @@
 // Feeds outside bytes to the time reply decoder and to the reply text, cut into pieces at a
-// position taken from the input, and checks that pieces read as the whole.
+// position taken from the input, and checks that pieces read as the whole and that the shown text
+// holds no hidden control character.
 
 #include "tcpquery/core/QueryTexts.h"
 #include "tcpquery/core/TimeProtocol.h"
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString joined = pieces.append(bytes.left(cut));
     joined += pieces.append(bytes.mid(cut));
     joined += pieces.finish();
-    if (joined != whole) std::abort();
+    // The pieces give the text as received; shown, it is the whole reply's shown text.
+    if (joined != uvv::ReceivedTextOf(bytes) || uvv::ShownReplyText(joined) != whole) std::abort();
     for (const QChar c : whole)
         if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') std::abort();
     const QString oneLine = uvv::OneLineTextOf(bytes);
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString lineJoined = linePieces.append(bytes.left(cut));
     lineJoined += linePieces.append(bytes.mid(cut));
     lineJoined += linePieces.finish();
-    if (lineJoined != oneLine) std::abort();
+    if (uvv::ShownReplyText(lineJoined) != oneLine) std::abort();
     (void)uvv::ConvertLineFeeds(whole);
     return 0;
 }
