@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/HelpFile.h"
+#include "app/HelpWindow.h"
 #include "app/HostListDialog.h"
 #include "dns/core/DnsAddressTool.h"
 #include "dns/core/DnsResolver.h"
@@ -353,12 +354,14 @@ void VADIDArod::SetupResultColumns() {
 }
 
 bool VADIDArod::OpenHelpFile() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString guide = FindHelpFile(HelpFileCandidates(QCoreApplication::applicationDirPath()));
-    DocumentOpener* opener = services_.platform.documents;
-    const bool opened = !guide.isEmpty() && opener != nullptr && opener->open(guide);
-    QApplication::restoreOverrideCursor();
-    return opened;
+    if (guide.isEmpty()) return false;
+    if (help_ == nullptr) help_ = new HelpWindow(services_.platform.documents, this);
+    if (!help_->load(guide)) return false;
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+    return true;
 }
 
 QCoro::Task<> VADIDArod::SaveToFile_Click() {

@@ -23,6 +23,7 @@ class VADIDArod;
 namespace uvv {
 
 class DnsResolver;
+class HelpWindow;
 class DnsAddressTool;
 class LayoutEngine;
 class clsOpenSave;
@@ -70,8 +71,7 @@ public:
     void SelectTool(int index);
     // Rebuilds the columns of the current page's result table.
     void SetupResultColumns();
-    // Opens the user guide with the document opener; false when it is missing or cannot be
-    // opened.
+    // Shows the user guide in the help window; false when it is missing or cannot be read.
     bool OpenHelpFile();
     // Saves the report of the page in front to a file the user picks.
     QCoro::Task<> SaveToFile_Click();
@@ -135,6 +135,8 @@ private:
     std::array<QLabel*, 3> statusPanels_{};
     QTimer clockTimer_;
     QPushButton* defaultButton_ = nullptr;
+    // The help window, made on first use; a child of the window.
+    HelpWindow* help_ = nullptr;
     bool shutDown_ = false;
     bool closing_ = false;
     bool saving_ = false;

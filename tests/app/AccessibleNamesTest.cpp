@@ -103,7 +103,7 @@ TEST(AccessibleNames, EveryControlOfEachDialogHasAName) {
     // One control the walk must reach in each dialog; "" = any.
     const std::map<std::string, const char*> someControl = {
         {"NetBIOS", "QueryHostButton"}, {"DNS details", "txtName"}, {"host lists", "AddHost_0"},
-        {"About", ""}};
+        {"About", ""}, {"help", "HelpSearch"}};
     test::EveryDialog every;
     ASSERT_EQ(every.dialogs.size(), someControl.size());
     for (const auto& [name, dialog] : every.dialogs) {

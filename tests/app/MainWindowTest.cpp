@@ -1,4 +1,6 @@
 #include "WindowHarness.h"
+#include "app/HelpWindow.h"
+#include <QTextBrowser>
 #include "shell/core/Activity.h"
 #include "shell/ui/ActivityLight.h"
 #include "shell/core/ResultColumns.h"
@@ -137,8 +139,9 @@ TEST(MainWindow, AboutAndHelpLeaveThePageAndStoreTheDnsPage) {
     EXPECT_EQ(h.window().statusText(), QStringLiteral("Load The Help File"));
     EXPECT_TRUE(h.find<QWidget>(QStringLiteral("UtilFrame_4"))->isVisible());
     EXPECT_EQ(h.window().state().LastButton, 1);
-    ASSERT_EQ(h.documents.opened.size(), 1);
-    EXPECT_TRUE(h.documents.opened[0].endsWith(
+    const auto* help = h.window().findChild<HelpWindow*>(QStringLiteral("HelpWindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->browser()->source().path().endsWith(
         QStringLiteral("/share/dod-uvazeza-vuvor/guide/index.html")));
 }
 

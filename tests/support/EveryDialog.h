@@ -2,17 +2,20 @@
 
 // Every dialog of the program, built on fakes that ask no one: the NetBIOS node status dialog
 // (with no local host name it queries nothing when it opens), the details of an A record, the
-// host lists and the About box.
+// host lists, the About box and the help window with the guide.
 
 #include "FakeShell.h"
 #include "Fakes.h"
 #include "FixedSystemFacts.h"
 #include "app/AboutBox.h"
+#include "app/HelpFile.h"
+#include "app/HelpWindow.h"
 #include "app/HostListDialog.h"
 #include "dns/ui/DnsDetails.h"
 #include "netbios/ui/NetBiosForm.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <array>
@@ -42,6 +45,9 @@ public:
         dialogs.push_back({"DNS details", std::make_unique<DnsDetails>(record)});
         dialogs.push_back({"host lists", std::make_unique<HostListDialog>(shell_.prompts, boxes)});
         dialogs.push_back({"About", std::make_unique<AboutBox>(&documents_)});
+        auto help = std::make_unique<HelpWindow>(&documents_);
+        help->load(FindHelpFile(HelpFileCandidates(QCoreApplication::applicationDirPath())));
+        dialogs.push_back({"help", std::move(help)});
     }
 
 private:
