@@ -23,6 +23,7 @@
 #include "shell/ui/ActivityLight.h"
 #include "shell/ui/ComboLists.h"
 #include "shell/ui/CopyMenu.h"
+#include "shell/ui/FocusRing.h"
 #include "shell/ui/DesignScale.h"
 #include "shell/ui/Icons.h"
 #include "shell/ui/LayoutEngine.h"
@@ -73,6 +74,8 @@ constexpr int kCloseDeadlineMs = 900;
 VADIDArod::VADIDArod(AppServices services, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::VADIDArod>()), services_(std::move(services)) {
     ui_->setupUi(this);
+    // Every control shows plainly when it has the focus, in this window and its dialogs.
+    FocusRing::install(qobject_cast<QApplication*>(QCoreApplication::instance()));
     // The design geometry grows with the window font; the pages' forms follow in load().
     ScaleDesignGeometry(this);
 

@@ -1,9 +1,11 @@
 #include "WindowHarness.h"
+#include "shell/ui/FocusRing.h"
 #include "shell/ui/Page.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -178,6 +180,49 @@ TEST(Keyboard, OnEveryPageTabEndsWithTheSharedButtonsAndTheToolBar) {
                         name == QStringLiteral("HostNameBox"))
                 << i << " " << name.toStdString();
     }
+}
+
+// Each control Tab reaches, on every page, has the ring round it: drawn just outside its edges,
+// on top, in the highlight colour.
+TEST(Keyboard, EveryControlTabReachesShowsTheFocusRing) {
+    WindowHarness h;
+    activate(h);
+    QCoro::waitFor(h.window().EndActivity());
+    for (int i = 1; i <= 9; ++i) {
+        h.selectTool(i);
+        QWidget* start = h.find<QWidget>(QStringLiteral("ExitButton"));
+        start->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 60; ++step) {
+            QWidget* control = FocusRing::ringedControl(QApplication::focusWidget());
+            ASSERT_NE(control, nullptr) << i;
+            FocusRing* ring = FocusRing::current();
+            ASSERT_NE(ring, nullptr) << i << " " << focusName(h).toStdString();
+            EXPECT_EQ(ring->widget(), control) << i << " " << focusName(h).toStdString();
+            EXPECT_TRUE(ring->isVisible()) << i << " " << focusName(h).toStdString();
+            const QRect around(ring->mapToGlobal(QPoint(0, 0)), ring->size());
+            const QRect inside(control->mapToGlobal(QPoint(0, 0)), control->size());
+            EXPECT_TRUE(around.contains(inside) && around != inside)
+                << i << " " << focusName(h).toStdString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == start) break;
+        }
+    }
+
+    // On screen: the ring's left edge, beside the middle of the exit button, is the highlight.
+    QWidget* exit = h.find<QWidget>(QStringLiteral("ExitButton"));
+    exit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    FocusRing* ring = FocusRing::current();
+    ASSERT_NE(ring, nullptr);
+    const QImage shot = h.window().grab().toImage();
+    const QPoint edge = ring->mapTo(&h.window(), QPoint(1, ring->height() / 2));
+    const qreal dpr = shot.devicePixelRatio();
+    const QColor seen = shot.pixelColor(QPoint(qRound(edge.x() * dpr), qRound(edge.y() * dpr)));
+    const QColor highlight = ring->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_LT(std::abs(seen.red() - highlight.red()) + std::abs(seen.green() - highlight.green()) +
+                  std::abs(seen.blue() - highlight.blue()),
+              90)
+        << seen.name().toStdString() << " " << highlight.name().toStdString();
 }
 
 }  // namespace
