@@ -67,7 +67,7 @@ std::optional<double> listMs(int records) {
     QElapsedTimer clock;
     clock.start();
     button->click();
-    window.settle();
+    window.runToEnd();
     const double ms = clock.nsecsElapsed() / 1e6;
     const int rows = window.find<QTreeWidget>(QStringLiteral("DNSLV"))->topLevelItemCount();
     if (rows != records) {

@@ -80,6 +80,10 @@ public:
     }
     QCoro::Task<> EndActivity() override {
         co_await PauseSeconds(0.08, &stopSignal(), EndsOn::Close);
+        FinishActivity();
+    }
+    void BlinkActivity() override { BeginActivity(); }
+    void FinishActivity() override {
         state_.Idle = true;
         state_.Busy = false;
     }

@@ -55,7 +55,7 @@ Round scanOnce(test::WindowHarness& w, int first, int ports) {
     QElapsedTimer clock;
     clock.start();
     w.find<QPushButton>(QStringLiteral("ScanPortsButton"))->click();
-    w.settle();
+    w.runToEnd();
     return {clock.nsecsElapsed() / 1e9, cpuSeconds() - cpuBefore,
             w.find<QTreeWidget>(QStringLiteral("PORTSCANLV"))->topLevelItemCount()};
 }

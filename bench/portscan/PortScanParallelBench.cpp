@@ -3,8 +3,9 @@
 // TCP packet (198.18.61.2). Every figure is a median over rounds with its spread; ours and nmap's
 // rounds alternate.
 //   1. ports 1-1024 of the client's own loopback, where nothing listens, so every port refuses:
-//      the sweep engine alone, and the page from its Start click to its end (its activity ticks
-//      and end-of-run pause included), beside nmap -sT on the same ports;
+//      the sweep engine alone, and the page from its Start click to its end (address look-up,
+//      every row and the end of the run included, under the program's own event loop), beside
+//      nmap -sT on the same ports;
 //   2. ports 1-1024 of the dropping host with a wait of 1 s, against the bound the wait sets
 //      (wait x ceil(ports / 128));
 //   3. CPU per port and resident memory per port of the page over 1,024, 4,096 and 16,384
@@ -72,7 +73,7 @@ PageRun scan(test::WindowHarness& w, const QString& host, int last, double wait)
     QElapsedTimer clock;
     clock.start();
     w.find<QPushButton>(QStringLiteral("ScanPortsButton"))->click();
-    w.settle();
+    w.runToEnd();
     run.seconds = seconds(clock);
     run.cpu = bench::cpuSeconds() - cpuBefore;
     run.rssGrowthKiB = bench::residentKiB() - rssBefore;

@@ -406,10 +406,17 @@ void VADIDArod::BeginActivity() {
 }
 
 QCoro::Task<> VADIDArod::ActivityTick() {
-    state_.Busy = true;
-    state_.Idle = false;
-    setShellControlsEnabled(false);
+    BeginActivity();
     co_await PauseSeconds(0.05, &stopSignal(), EndsOn::Close);
+    blinkLights();
+}
+
+void VADIDArod::BlinkActivity() {
+    BeginActivity();
+    blinkLights();
+}
+
+void VADIDArod::blinkLights() {
     if (ui_->Act1->color() == kLit) {
         ui_->Act2->setColor(kLit);
         ui_->Act1->setColor(kDark);
@@ -423,6 +430,10 @@ QCoro::Task<> VADIDArod::ActivityTick() {
 
 QCoro::Task<> VADIDArod::EndActivity() {
     co_await PauseSeconds(0.08, &stopSignal(), EndsOn::Close);
+    FinishActivity();
+}
+
+void VADIDArod::FinishActivity() {
     ui_->Act1->setColor(kOff);
     ui_->Act2->setColor(kOff);
     ui_->Act1->update();

@@ -62,6 +62,8 @@ public:
     void BeginActivity() override;
     QCoro::Task<> ActivityTick() override;
     QCoro::Task<> EndActivity() override;
+    void BlinkActivity() override;
+    void FinishActivity() override;
     void SelectCurrentButton() override;
     QCoro::Task<int> runModal(QDialog& dialog) override;
     ShellState& state() override { return state_; }
@@ -115,6 +117,8 @@ private:
     // Stores the window's size, position and maximised state.
     void savePlace();
     void updateClock();
+    // Swaps the two activity lights.
+    void blinkLights();
     QWidget* frame(int page) const;
 
     std::unique_ptr<Ui::VADIDArod> ui_;

@@ -49,6 +49,8 @@ public:
     void BeginActivity() override {}
     QCoro::Task<> ActivityTick() override { co_return; }
     QCoro::Task<> EndActivity() override { co_return; }
+    void BlinkActivity() override {}
+    void FinishActivity() override {}
     void SelectCurrentButton() override {}
     QCoro::Task<int> runModal(QDialog&) override { co_return 0; }
     uvv::ShellState& state() override { return state_; }

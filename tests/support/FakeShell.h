@@ -35,17 +35,23 @@ public:
     // A tick does not pause: a run on this shell goes on at once, unless a step of its own
     // waits.
     QCoro::Task<> ActivityTick() override {
+        BlinkActivity();
+        co_return;
+    }
+    QCoro::Task<> EndActivity() override {
+        FinishActivity();
+        co_return;
+    }
+    void BlinkActivity() override {
         ++ticks;
         state_.Busy = true;
         state_.Idle = false;
         if (onTick) onTick(ticks);
-        co_return;
     }
-    QCoro::Task<> EndActivity() override {
+    void FinishActivity() override {
         ++endActivities;
         state_.Idle = true;
         state_.Busy = false;
-        co_return;
     }
     void SelectCurrentButton() override {}
     // No dialog is ever shown: `onModal` may act on it and give the result, else it is rejected.

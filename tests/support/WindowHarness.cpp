@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QTest>
 
+#include <qcoro/qcorotask.h>
+
 namespace uvv::test {
 
 WindowHarness::WindowHarness(QString file,
@@ -52,6 +54,8 @@ void WindowHarness::close() { window_->close(); }
 bool WindowHarness::settle(int timeoutMs) {
     return QTest::qWaitFor([this] { return window_->operations().inFlight() == 0; }, timeoutMs);
 }
+
+void WindowHarness::runToEnd() { QCoro::waitFor(window_->operations().settled()); }
 
 void WindowHarness::selectTool(int index) {
     window_->findChild<QAction*>(QStringLiteral("ToolButton_%1").arg(index))->trigger();

@@ -43,6 +43,9 @@ public:
     // Waits, with the event loop running, until every run and handler the window started has
     // ended (at most `timeoutMs`); false when one still runs.
     bool settle(int timeoutMs = 60000);
+    // Runs the event loop as the program does until every run has ended: no polling pauses, so
+    // that a benchmark times the page and not the wait.
+    void runToEnd();
     // Clicks the tool-bar button of `index` and waits until what it started (the Localhost
     // page's report) has ended.
     void selectTool(int index);

@@ -172,9 +172,14 @@ QCoro::Task<> IpScannerPage::IPScanStart_Click() {
     ui.IPScanStop->setEnabled(true);
     {
         BusyPointer busy;
-        if (ui.IPScanParallel->isChecked()) co_await scanInParallel(range);
-        else co_await scanInTurn(range);
-        co_await shell_.EndActivity();
+        // A parallel sweep ends as soon as its last answer is in; the paced one keeps its pause.
+        if (ui.IPScanParallel->isChecked()) {
+            co_await scanInParallel(range);
+            shell_.FinishActivity();
+        } else {
+            co_await scanInTurn(range);
+            co_await shell_.EndActivity();
+        }
         ui.IPScanStart->setEnabled(true);
         ui.IPScanParallel->setEnabled(true);
         ui.IPScanStop->setEnabled(false);
@@ -240,12 +245,11 @@ QCoro::Task<> IpScannerPage::scanInParallel(ScanRange range) {
     progress(0);
 
     QCoro::Task<> work = sweep.run(&shell_.stopSignal());
-    // The activity lights blink while the answers come in.
+    // The activity lights blink a few times a second while the answers come in.
     while (!work.isReady()) {
-        co_await shell_.ActivityTick();
-        if (work.isReady()) break;
+        shell_.BlinkActivity();
         Wakeup pace(nullptr);
-        pace.setDeadline(std::chrono::milliseconds(50));
+        pace.setDeadline(std::chrono::milliseconds(250));
         pace.on(&sweep, &ParallelSweep::finished);
         co_await pace;
     }

@@ -36,6 +36,10 @@ public:
     // End of an operation: pauses 80 ms, darkens the lights, re-enables the tool bar and the save
     // and host list buttons, returns focus to the page's start button.
     virtual QCoro::Task<> EndActivity() = 0;
+    // A tick and an end without their pauses, for runs whose work goes on by itself meanwhile
+    // (many ports or queries in flight): pausing them would only hold back the result.
+    virtual void BlinkActivity() = 0;
+    virtual void FinishActivity() = 0;
     virtual void SelectCurrentButton() = 0;
     // Shows a dialog modal over the main window and waits for its result code. Tests replace it,
     // so that no test ever waits in a real modal window.

@@ -65,6 +65,7 @@ QCoro::Task<> PortScannerPage::ScanPorts(PortScanInputs inputs) {
     long long scanned = 0;
     long long open = 0;
     QString summary;
+    bool parallel = false;
     if (const std::optional<QString> problem = PortRangeProblem(inputs)) {
         summary = *problem;
     } else if (const std::optional<QString> wait = PortWaitProblem(inputs.wait)) {
@@ -78,7 +79,8 @@ QCoro::Task<> PortScannerPage::ScanPorts(PortScanInputs inputs) {
             QString failure;
             const QList<QHostAddress> addresses = co_await remoteAddresses(inputs, failure);
             if (!addresses.isEmpty()) {
-                if (ui.PortScanParallel->isChecked())
+                parallel = ui.PortScanParallel->isChecked();
+                if (parallel)
                     co_await scanParallel(inputs, addresses, scanned, open, failure);
                 else
                     co_await scanRemote(inputs, addresses, scanned, open);
@@ -91,7 +93,11 @@ QCoro::Task<> PortScannerPage::ScanPorts(PortScanInputs inputs) {
     ui.TOProgress->setValue(0);
     setInputsEnabled(true);
     ui.ScanPortsStopButton->setEnabled(false);
-    co_await shell_.EndActivity();
+    // A parallel scan ends as soon as its last port is known; the paced one keeps its pause.
+    if (parallel)
+        shell_.FinishActivity();
+    else
+        co_await shell_.EndActivity();
 }
 
 QCoro::Task<QList<QHostAddress>> PortScannerPage::remoteAddresses(PortScanInputs inputs,
@@ -159,7 +165,7 @@ QCoro::Task<> PortScannerPage::scanParallel(PortScanInputs inputs, QList<QHostAd
                                             QString& failure) {
     const StopSignal* stop = &shell_.stopSignal();
     const QString host = ui.PortScanIP->text();
-    co_await shell_.ActivityTick();
+    shell_.BlinkActivity();
     if (shell_.stopRequested()) co_return;
     PortSweep sweep(addresses, static_cast<int>(inputs.first), static_cast<int>(inputs.last),
                     WaitMilliseconds(inputs.wait), PortsInFlightHere(), web());
@@ -198,7 +204,7 @@ QCoro::Task<> PortScannerPage::scanParallel(PortScanInputs inputs, QList<QHostAd
         }
         // The lights blink a few times a second; the ports go on meanwhile.
         if (sinceTick.elapsed() >= 250) {
-            co_await shell_.ActivityTick();
+            shell_.BlinkActivity();
             sinceTick.restart();
         }
     }
