@@ -77,7 +77,7 @@ TEST_F(SendIcmpEchoTest, AddressThatDoesNotParseSendsNothingAndLeavesTheReply) {
     EXPECT_TRUE(service.sends().isEmpty());
 }
 
-TEST_F(SendIcmpEchoTest, SendsOneEchoOnItsOwnHandleAndReturnsTheReplyStatus) {
+TEST_F(SendIcmpEchoTest, EchoesOfARunShareOneHandleUntilItIsReleased) {
     service.addReply(0, {198, 18, 3, 2}, 21, 4);
     service.addReply(11013, {198, 18, 2, 2}, 12, 0);
     EchoReply reply;
@@ -100,12 +100,23 @@ TEST_F(SendIcmpEchoTest, SendsOneEchoOnItsOwnHandleAndReturnsTheReplyStatus) {
     EXPECT_EQ(sends[0].replyBufferSize, 405);
     EXPECT_EQ(sends[0].timeoutMs, 500);
     EXPECT_EQ(sends[1].options.Ttl, 2);
-    EXPECT_EQ(service.opened, 2);
-    EXPECT_EQ(service.closed, 2);
-    EXPECT_EQ(service.families, QList<IcmpService::Family>({QAbstractSocket::IPv4Protocol,
-                                                            QAbstractSocket::IPv4Protocol}));
+    // One handle served both echoes and stays open for the next, until the run releases it.
+    EXPECT_EQ(service.opened, 1);
+    EXPECT_EQ(service.closed, 0);
+    EXPECT_EQ(service.families, QList<IcmpService::Family>({QAbstractSocket::IPv4Protocol}));
+    engine.releaseHandles();
+    EXPECT_EQ(service.closed, 1);
+    // An IPv6 echo takes a handle of its own family; the next IPv4 echo opens a fresh one.
+    *QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("2001:db8::1"), QStringLiteral("A"), reply, 9, nullptr));
+    *QCoro::waitFor(engine.SendIcmpEcho(QStringLiteral("198.18.3.2"), QStringLiteral("B"), reply, 9, nullptr));
+    EXPECT_EQ(service.families,
+              QList<IcmpService::Family>({QAbstractSocket::IPv4Protocol, QAbstractSocket::IPv6Protocol,
+                                          QAbstractSocket::IPv4Protocol}));
+    engine.releaseHandles();
+    EXPECT_EQ(service.opened, 3);
+    EXPECT_EQ(service.closed, 3);
     // The options keep the time-to-live of the latest request.
-    EXPECT_EQ(engine.options().Ttl, 2);
+    EXPECT_EQ(engine.options().Ttl, 9);
 }
 
 TEST_F(SendIcmpEchoTest, PayloadIsOneBytePerCharacter) {
@@ -177,7 +188,7 @@ TEST_F(SendIcmpEchoTest, IPv6LiteralsGoOutOnAnIPv6HandleWithTheGivenTimeOut) {
         EXPECT_EQ(sends[i].destination, QHostAddress(QString::fromLatin1(cases[i].destination)));
         EXPECT_EQ(sends[i].timeoutMs, 1500);
     }
-    EXPECT_EQ(service.families, QList<IcmpService::Family>(3, QAbstractSocket::IPv6Protocol));
+    EXPECT_EQ(service.families, QList<IcmpService::Family>(1, QAbstractSocket::IPv6Protocol));
 }
 
 TEST(EchoTimeoutOf, TakesWholeMillisecondsWithinTheRange) {

@@ -31,7 +31,12 @@ QCoro::Task<std::optional<std::int32_t>> PingTraceroute::SendIcmpEcho(QString ad
         reply.Status = kIcmpBadOption;
         co_return reply.Status;
     }
-    std::unique_ptr<EchoHandle> handle = service_.open(destination->protocol());
+    // The handle of the run's previous echo is used again: a ping then opens and sets up one
+    // socket for the run instead of one per attempt. Replies are matched to their own request,
+    // so a late answer to an earlier echo does not fill this one.
+    const std::size_t slot = destination->protocol() == QAbstractSocket::IPv6Protocol ? 1 : 0;
+    std::unique_ptr<EchoHandle> handle = std::move(spare_[slot]);
+    if (!handle) handle = service_.open(destination->protocol());
     options_.Ttl = static_cast<std::uint8_t>(ttl);
     if (!handle) {
         reply = EchoReply{};
@@ -40,9 +45,14 @@ QCoro::Task<std::optional<std::int32_t>> PingTraceroute::SendIcmpEcho(QString ad
     }
     const std::optional<EchoReply> answer = co_await sendOnHandle(
         *handle, *destination, echoPayload(data), kEchoReplyBufferSize, timeoutMs, stop);
+    if (!spare_[slot]) spare_[slot] = std::move(handle);
     if (!answer) co_return std::nullopt;
     reply = *answer;
     co_return reply.Status;
+}
+
+void PingTraceroute::releaseHandles() {
+    for (std::unique_ptr<EchoHandle>& handle : spare_) handle.reset();
 }
 
 QCoro::Task<std::optional<EchoReply>> PingTraceroute::sendOnHandle(EchoHandle& handle,

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -66,8 +67,13 @@ public:
     int echoTimeoutMs() const { return echoTimeoutMs_; }
     void setEchoTimeoutMs(int milliseconds) { echoTimeoutMs_ = milliseconds; }
 
+    // Closes the handles kept between the echoes of a run; the next echo opens a fresh one.
+    void releaseHandles();
+
 private:
     IcmpService& service_;
+    // The handle SendIcmpEcho used last, per family (IPv4, IPv6), kept for the next echo.
+    std::array<std::unique_ptr<EchoHandle>, 2> spare_;
     EchoRequestOptions options_;
     int echoTimeoutMs_ = kPingTimeoutMs;
 };

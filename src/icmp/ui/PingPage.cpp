@@ -192,6 +192,7 @@ void PingPage::addRow(std::int32_t status, const EchoReply& reply) {
 }
 
 QCoro::Task<> PingPage::finishRun() {
+    engine_.releaseHandles();
     co_await shell_.EndActivity();
     shell_.SetStatusText(QStringLiteral("Ping Complete"));
     ui.PingStart->setEnabled(true);
