@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -51,6 +52,31 @@ TEST(LayoutMainWindowTest, GrowingMovesTheTaggedControlsAndShrinkingRestoresThem
     EXPECT_EQ(grown.stop.left() - before.stop.left(), grown.start.width() - before.start.width());
     ASSERT_TRUE(resizeTo(h, first, first));
     EXPECT_EQ(placesOf(h), before);
+}
+
+// The Ping page at the first size shows its whole statistics line (it wraps onto a second line
+// within its label), and a taller window shares what it gains between the table and the graph.
+TEST(LayoutMainWindowTest, PingStatisticsShowWholeAndTheGraphGrowsWithTheWindow) {
+    test::WindowHarness h;
+    h.selectTool(4);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window()));
+    auto* stats = h.find<QLabel>(QStringLiteral("PingStats"));
+    ASSERT_NE(stats, nullptr);
+    stats->setText(QStringLiteral("32767 Sent, 32767 Received, 100% Loss, RTT Min/Avg/Max/Mdev = "
+                                  "59999.9/59999.9/59999.9/59999.9 ms"));
+    EXPECT_LE(stats->heightForWidth(stats->width()), stats->height());
+    EXPECT_LE(stats->geometry().bottom(), h.find<QWidget>(QStringLiteral("PingStart"))->geometry().top());
+
+    auto rect = [&](const char* name) { return h.find<QWidget>(QLatin1String(name))->geometry(); };
+    const QRect table = rect("PINGLV"), graph = rect("PingGraph"), line = rect("PingStats");
+    const QSize first = h.window().size();
+    ASSERT_TRUE(resizeTo(h, first + QSize(0, 200), first + QSize(0, 200)));
+    EXPECT_EQ(rect("PINGLV").height(), table.height() + 100);
+    EXPECT_EQ(rect("PingGraph").top(), graph.top() + 100);
+    EXPECT_EQ(rect("PingGraph").height(), graph.height() + 100);
+    EXPECT_EQ(rect("PingStats").top(), line.top() + 200);
+    EXPECT_LT(rect("PINGLV").bottom(), rect("PingGraph").top());
+    EXPECT_LT(rect("PingGraph").bottom(), rect("PingStats").top());
 }
 
 TEST(LayoutMainWindowTest, DraggingSmallerSnapsBackAndMinimizingChangesNothing) {

@@ -13,6 +13,8 @@ TEST(LayoutRulesTest, EachCodeMovesItsSidesByTheChange) {
         LayoutBox expected;
     } cases[] = {
         {"R", {1000, 2000, 4000, 4400}},
+        {"RH", {1000, 2000, 4000, 4200}},
+        {"WTH", {1000, 2200, 4000, 4200}},
         {"M", {2000, 2400, 3000, 4000}},
         {"W", {1000, 2000, 4000, 4000}},
         {"WT", {1000, 2400, 4000, 4000}},

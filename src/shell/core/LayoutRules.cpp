@@ -36,6 +36,15 @@ bool ApplyLayoutCode(const QString& code, LayoutBox& box, double dW, double dH,
     if (code == u"R") {
         add(box, Side::Width, dW);
         add(box, Side::Height, dH);
+    } else if (code == u"RH") {
+        // The upper of two stacked controls that share the height the window gains.
+        add(box, Side::Width, dW);
+        add(box, Side::Height, dH / 2);
+    } else if (code == u"WTH") {
+        // The lower of the two: it moves down by the upper's share and grows by its own.
+        add(box, Side::Width, dW);
+        add(box, Side::Top, dH / 2);
+        add(box, Side::Height, dH / 2);
     } else if (code == u"M") {
         add(box, Side::Left, dW);
         add(box, Side::Top, dH);
