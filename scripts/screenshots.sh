@@ -6,7 +6,10 @@
 #
 # Run by hand as root from a built tree: it installs the X server, the capture tools and the Qt
 # palette configuration tool with apt-get when they are missing. It writes
-# docs/screenshots/window-1x.png, window-2x.png and window-dark.png. Not part of the test run.
+# docs/screenshots/window-1x.png, window-2x.png and window-dark.png, and, from inside network
+# namespaces it builds (a client, a router and a target, 198.18.90.0/24 and 198.18.91.0/24),
+# ping-graph.png (a ping of the target with its graph and statistics) and trace-repeat.png (a
+# repeated trace of the two-hop path). Not part of the test run.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -48,9 +51,18 @@ need Xvfb xvfb xwd x11-apps convert imagemagick xdotool xdotool \
 work="$(mktemp -d)"
 xvfb_pid=""
 program_pid=""
+# The namespaces of the network pictures, named after this run so that no other is touched.
+ns_client="uvvshot-c$$" ns_router="uvvshot-r$$" ns_target="uvvshot-t$$"
+netns_made=""
 cleanup() {
     [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    if [[ -n "$netns_made" ]]; then
+        ip netns del "$ns_client" 2>/dev/null || true
+        ip netns del "$ns_router" 2>/dev/null || true
+        ip netns del "$ns_target" 2>/dev/null || true
+        rm -rf "/etc/netns/$ns_client"
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,15 +91,48 @@ wait_for() {
     return 1
 }
 
-# shot NAME SCALE dark|light: starts an X server and the program with a fresh home folder,
-# captures the program's window into $out/NAME.png, and stops both.
+# A client, a router and a target: the client reaches 198.18.91.2 through 198.18.90.2.
+make_path() {
+    netns_made=1
+    local ns
+    for ns in "$ns_client" "$ns_router" "$ns_target"; do
+        ip netns add "$ns"
+        ip -n "$ns" link set lo up
+    done
+    ip link add c0 netns "$ns_client" type veth peer name r0 netns "$ns_router"
+    ip link add r1 netns "$ns_router" type veth peer name t0 netns "$ns_target"
+    ip -n "$ns_client" addr add 198.18.90.1/24 dev c0
+    ip -n "$ns_router" addr add 198.18.90.2/24 dev r0
+    ip -n "$ns_router" addr add 198.18.91.1/24 dev r1
+    ip -n "$ns_target" addr add 198.18.91.2/24 dev t0
+    ip -n "$ns_client" link set c0 up
+    ip -n "$ns_router" link set r0 up
+    ip -n "$ns_router" link set r1 up
+    ip -n "$ns_target" link set t0 up
+    ip -n "$ns_client" route add default via 198.18.90.2
+    ip -n "$ns_target" route add default via 198.18.91.1
+    ip netns exec "$ns_router" sysctl -q -w net.ipv4.ip_forward=1
+    ip netns exec "$ns_client" sysctl -q -w net.ipv4.ping_group_range="0 2147483647"
+    # The program's look-ups stay inside: no name server, and the hosts file names the path.
+    mkdir -p "/etc/netns/$ns_client"
+    printf 'nameserver 127.0.0.1\n' >"/etc/netns/$ns_client/resolv.conf"
+    printf '127.0.0.1 localhost\n198.18.90.2 router.example.test\n198.18.91.2 target.example.test\n' \
+        >"/etc/netns/$ns_client/hosts"
+}
+
+# shot NAME SCALE dark|light [PAGE SETTINGS SECONDS]: starts an X server and the program with a
+# fresh home folder, captures the program's window into $out/NAME.png, and stops both. With a
+# page, the program starts on it with the extra settings lines, inside the client namespace;
+# Enter then starts the page's tool, and the capture follows SECONDS later.
 shot() {
-    local name=$1 scale=$2 palette=$3
+    local name=$1 scale=$2 palette=$3 shown=${4:-$page} extra=${5:-} seconds=${6:-}
     local home="$work/$name"
     local config="$home/.config"
     mkdir -p "$config/DOD Uvazeza Vuvor" "$home/run"
     chmod 700 "$home/run"
-    printf '[Settings]\nLastButton=%s\n' "$page" >"$config/DOD Uvazeza Vuvor/DOD Uvazeza Vuvor.ini"
+    printf '[Settings]\nLastButton=%s\n%b' "$shown" "$extra" >"$config/DOD Uvazeza Vuvor/DOD Uvazeza Vuvor.ini"
+    local inside=()
+    [[ -n "$seconds" ]] && inside=(ip netns exec "$ns_client")
 
     local theme=()
     if [[ "$palette" == dark ]]; then
@@ -113,7 +158,7 @@ EOF
     # Ready once a client can connect and read the screen's size.
     wait_for env DISPLAY=":$display" xdotool getdisplaygeometry
 
-    env -u SESSION_MANAGER HOME="$home" XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$home/run" \
+    "${inside[@]}" env -u SESSION_MANAGER HOME="$home" XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$home/run" \
         DISPLAY=":$display" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "${theme[@]}" \
         "$program" >"$work/program-$name.log" 2>&1 &
     program_pid=$!
@@ -126,6 +171,10 @@ EOF
     window=$(DISPLAY=":$display" xdotool search --onlyvisible --name '^DOD Uvazeza Vuvor' | head -n1)
     # Let the page finish filling in and the clock tick once.
     sleep 2
+    if [[ -n "$seconds" ]]; then
+        DISPLAY=":$display" xdotool windowfocus --sync "$window" key Return
+        sleep "$seconds"
+    fi
     local X Y WIDTH HEIGHT
     eval "$(DISPLAY=":$display" xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
     xwd -root -silent -display ":$display" |
@@ -144,3 +193,7 @@ mkdir -p "$out"
 shot window-1x 1 light
 shot window-2x 2 light
 shot window-dark 1 dark
+make_path
+place='WindowWidth=620\nWindowHeight=600\n'
+shot ping-graph 1 light 4 "PingTimes=40\nPingDelay=0.2\n${place}[HostServers]\nHostServer00=198.18.91.2\nLastHostServer=198.18.91.2\n" 9
+shot trace-repeat 1 light 3 "TRRepeat=1\nResolveHosts=1\n${place}[HostServers]\nHostServer00=target.example.test\nLastHostServer=target.example.test\n" 8

@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 #include "app/HelpWindow.h"
 #include <QTextBrowser>
+#include <QScrollBar>
 #include "shell/core/Activity.h"
 #include "shell/ui/ActivityLight.h"
 #include "shell/core/ResultColumns.h"
@@ -187,6 +188,27 @@ TEST(ResultColumns, UnitsRoundHalfToEvenAndScaleEachColumn) {
         EXPECT_TRUE(widths(page, 1350).empty()) << page;
         EXPECT_EQ(h.window().page(page)->resultTable(), nullptr) << page;
     }
+}
+
+// Rows enough to bring up the vertical scroll bar do not make the table scroll sideways.
+TEST(MainWindow, AFullTableDoesNotScrollSideways) {
+    WindowHarness h;
+    clickTool(h, 4);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window()));
+    auto* ping = h.find<QTreeWidget>(QStringLiteral("PINGLV"));
+    ASSERT_NE(ping, nullptr);
+    ASSERT_FALSE(ping->verticalScrollBar()->isVisible());
+    for (int i = 0; i < 30; ++i) {
+        auto* row = new QTreeWidgetItem(ping);
+        row->setText(0, QStringLiteral("198.18.91.2"));
+        row->setText(4, QStringLiteral("Success"));
+        ping->scrollToItem(row);
+        QApplication::processEvents();
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(ping->verticalScrollBar()->isVisible());
+    EXPECT_EQ(ping->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(ping->header()->length(), ping->viewport()->width());
 }
 
 TEST(MainWindow, PageSwitchRebuildsTheTableColumnsFromItsWidth) {

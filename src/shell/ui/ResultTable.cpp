@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -50,7 +52,14 @@ void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout) {
         header->resizeSection(i, width);
         used += width;
     }
-    header->resizeSection(last, std::max(1, table->viewport()->width() - used));
+    // Room is kept for the vertical scroll bar before it shows: the stretched column does not
+    // give back width once rows make the bar appear, so the table would then scroll sideways.
+    int room = table->viewport()->width();
+    if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        !table->verticalScrollBar()->isVisible())
+        room -= table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                            table->verticalScrollBar());
+    header->resizeSection(last, std::max(1, room - used));
     header->setStretchLastSection(true);
 }
 
