@@ -5,6 +5,7 @@
 // the median over the rounds with its quartiles and range.
 //   portscan_bench [ports] [wait seconds] [rounds]      defaults: 1000 ports, wait 0, 5 rounds
 #include "WindowHarness.h"
+#include "support/FreePorts.h"
 #include "support/SelfUsage.h"
 #include "support/Spread.h"
 
@@ -24,22 +25,9 @@
 namespace {
 
 using namespace uvv;
+using uvv::bench::descriptors;
+using uvv::bench::freeRun;
 using uvv::bench::cpuSeconds;
-
-int descriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()); }
-
-// The first of `count` consecutive ports nothing listens on.
-int freeRun(int count) {
-    for (int base = 10000; base + count < 65535; base += count) {
-        bool free = true;
-        for (int i = 0; i < count && free; i += 97) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress::Any, static_cast<quint16>(base + i));
-        }
-        if (free) return base;
-    }
-    return 0;
-}
 
 struct Round {
     double seconds;

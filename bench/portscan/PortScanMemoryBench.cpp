@@ -5,6 +5,7 @@
 // and keep every descriptor: each port's socket and fall-back reply is freed as the scan goes.
 //   portscan_memory_bench [ports] [wait seconds]      defaults: 20000 ports, wait 0.001
 #include "WindowHarness.h"
+#include "support/FreePorts.h"
 #include "support/SelfUsage.h"
 
 #include <QApplication>
@@ -24,21 +25,8 @@
 namespace {
 
 using namespace uvv;
-
-int descriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()); }
-
-// The first of `count` consecutive ports nothing listens on (every 97th is tried).
-int freeRun(int count) {
-    for (int base = 10000; base + count < 65535; base += 1000) {
-        bool free = true;
-        for (int i = 0; i < count && free; i += 97) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress::Any, static_cast<quint16>(base + i));
-        }
-        if (free) return base;
-    }
-    return 0;
-}
+using uvv::bench::descriptors;
+using uvv::bench::freeRun;
 
 struct Sample {
     long rssKiB;
