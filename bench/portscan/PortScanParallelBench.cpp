@@ -17,6 +17,7 @@
 #include "tcpquery/core/PortScan.h"
 #include "tcpquery/core/PortSweep.h"
 #include "support/NetNamespace.h"
+#include "support/NmapBed.h"
 #include "support/SelfUsage.h"
 #include "support/Spread.h"
 
@@ -125,12 +126,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = std::max(3, argc > 1 ? std::atoi(argv[1]) : 7);
-    if (const std::string why = NetTestBed::unavailableReason(); !why.empty()) {
+    if (const std::string why = bench::nmapBedUnavailable(); !why.empty()) {
         std::fprintf(stderr, "%s\n", why.c_str());
-        return 1;
-    }
-    if (test::runCommand("nmap --version").status != 0) {
-        std::fprintf(stderr, "nmap is not installed (Debian package nmap)\n");
         return 1;
     }
     NetTestBed bed;
