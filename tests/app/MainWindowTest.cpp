@@ -179,7 +179,7 @@ TEST(ResultColumns, UnitsRoundHalfToEvenAndScaleEachColumn) {
     EXPECT_EQ(widths(1, 1300), (std::vector<double>{500, 150, 550}));
     EXPECT_EQ(widths(2, 1350), (std::vector<double>{400, 1000}));
     EXPECT_EQ(widths(3, 1350), (std::vector<double>{150, 400, 150, 1000}));
-    EXPECT_EQ(widths(7, 1350), (std::vector<double>{200, 200, 1500, 300}));
+    EXPECT_EQ(widths(7, 1350), (std::vector<double>{200, 200, 500, 300}));
     EXPECT_EQ(widths(9, 1350), (std::vector<double>{500, 1500}));
     // (1180 - 100) / 12 = 90; (1192 - 100) / 12 = 91; ties: (1138-100)/12 = 86.5 -> 86.
     EXPECT_EQ(widths(1, 1138), (std::vector<double>{430, 129, 473}));
@@ -209,6 +209,17 @@ TEST(MainWindow, AFullTableDoesNotScrollSideways) {
     EXPECT_TRUE(ping->verticalScrollBar()->isVisible());
     EXPECT_EQ(ping->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(ping->header()->length(), ping->viewport()->width());
+
+    // Every page's table fits its columns at the first size, its last column shown.
+    for (int page : {1, 2, 3, 4, 7}) {
+        clickTool(h, page);
+        QTreeWidget* table = h.window().page(page)->resultTable();
+        ASSERT_NE(table, nullptr) << page;
+        QTest::qWait(20);
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << page;
+        const int last = table->columnCount() - 1;
+        EXPECT_GE(table->header()->sectionSize(last), 40) << page;
+    }
 }
 
 TEST(MainWindow, PageSwitchRebuildsTheTableColumnsFromItsWidth) {

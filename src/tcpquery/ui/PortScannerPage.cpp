@@ -326,8 +326,9 @@ const PageEntry& PortScannerPage::entry() const {
 
 TableLayout PortScannerPage::tableLayout() const {
     return {150,
+            // Response leaves room for the service name, which takes what is left.
             {{QStringLiteral("Port"), 2}, {QStringLiteral("Status"), 2},
-             {QStringLiteral("Response"), 15}, {QStringLiteral("Service"), 3}}};
+             {QStringLiteral("Response"), 5}, {QStringLiteral("Service"), 3}}};
 }
 
 void PortScannerPage::loadSettings(SettingsStore& store) {
