@@ -191,8 +191,10 @@ QCoro::Task<> PortScannerPage::scanParallel(PortScanInputs inputs, QList<QHostAd
         if (newest != nullptr && newest == ui.PORTSCANLV->topLevelItem(ui.PORTSCANLV->topLevelItemCount() - 1))
             ui.PORTSCANLV->scrollToItem(newest);
         if (sweep.done()) break;
-        shell_.SetStatusText(QStringLiteral("Scanning Port ") +
-                             QString::number(sweep.lowestInFlight()) + QStringLiteral(" On ") + host);
+        // Between batches nothing may be in flight for a moment; the line then keeps its port.
+        if (const int port = sweep.lowestInFlight(); port > 0)
+            shell_.SetStatusText(QStringLiteral("Scanning Port ") + QString::number(port) +
+                                 QStringLiteral(" On ") + host);
         Wakeup progressed(stop);
         progressed.on(&sweep, &PortSweep::progressed);
         progressed.setDeadline(std::chrono::milliseconds(250));
