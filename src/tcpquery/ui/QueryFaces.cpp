@@ -1,5 +1,6 @@
 #include "tcpquery/ui/QueryFaces.h"
 
+#include "tcpquery/core/QueryExchange.h"
 #include "tcpquery/core/QueryTexts.h"
 
 #include "shell/ui/ResultTable.h"
@@ -77,6 +78,31 @@ void ReplyView::flush() {
 
 QString ReplyCutText() {
     return QStringLiteral("Complete. The Reply Was Cut After %1 KB.").arg(kMaxReplyBytes / 1024);
+}
+
+QCoro::Task<> FollowExchange(QueryExchange& exchange, const StopSignal* stop, ExchangeSteps steps) {
+    bool connected = false;
+    for (;;) {
+        const ExchangeState state = exchange.state();
+        if (state == ExchangeState::Connected && !connected) {
+            connected = true;
+            co_await steps.connected();
+            continue;
+        }
+        if (state == ExchangeState::Closed) {
+            co_await steps.closed();
+            co_return;
+        }
+        if (state == ExchangeState::Failed) {
+            co_await steps.failed(exchange.failureText());
+            co_return;
+        }
+        const WaitEnd end = co_await exchange.nextEvent(stop, std::chrono::milliseconds(-1));
+        if (end == WaitEnd::Stopped) {
+            co_await steps.stopped();
+            co_return;
+        }
+    }
 }
 
 }  // namespace uvv

@@ -5,10 +5,17 @@
 #include <QString>
 #include <QTimer>
 
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
 class QAbstractButton;
 class QPlainTextEdit;
 
 namespace uvv {
+
+class QueryExchange;
+class StopSignal;
 
 // Shows a reply in its box as it arrives, every control character visible, and keeps the text
 // as received for the report. Pieces are gathered and shown at most ten times a second, so that
@@ -49,5 +56,17 @@ void AppendReplyText(QPlainTextEdit* box, const QString& text);
 
 // The status text of a reply that went past the limit and was cut.
 QString ReplyCutText();
+
+// What a query page does at each turn of its exchange: once connected (it asks its question),
+// and at the end: the peer closed, the exchange failed (with its reason), or Stop ended the wait.
+struct ExchangeSteps {
+    std::function<QCoro::Task<>()> connected;
+    std::function<QCoro::Task<>()> closed;
+    std::function<QCoro::Task<>(QString)> failed;
+    std::function<QCoro::Task<>()> stopped;
+};
+
+// Follows an exchange that is connecting to its end, running each step as it comes.
+QCoro::Task<> FollowExchange(QueryExchange& exchange, const StopSignal* stop, ExchangeSteps steps);
 
 }  // namespace uvv

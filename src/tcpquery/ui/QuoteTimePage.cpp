@@ -118,28 +118,12 @@ QCoro::Task<> QuoteTimePage::startOrCancel(Query query) {
         co_await onStopped();
         co_return;
     }
-    bool connected = false;
-    for (;;) {
-        const ExchangeState state = exchange_.state();
-        if (state == ExchangeState::Connected && !connected) {
-            connected = true;
-            co_await shell_.ActivityTick();
-            continue;
-        }
-        if (state == ExchangeState::Closed) {
-            co_await onClosed();
-            co_return;
-        }
-        if (state == ExchangeState::Failed) {
-            co_await onFailed(exchange_.failureText());
-            co_return;
-        }
-        const WaitEnd end = co_await exchange_.nextEvent(stop, std::chrono::milliseconds(-1));
-        if (end == WaitEnd::Stopped) {
-            co_await onStopped();
-            co_return;
-        }
-    }
+    ExchangeSteps steps;
+    steps.connected = [this] { return shell_.ActivityTick(); };
+    steps.closed = [this] { return onClosed(); };
+    steps.failed = [this](QString text) { return onFailed(std::move(text)); };
+    steps.stopped = [this] { return onStopped(); };
+    co_await FollowExchange(exchange_, stop, std::move(steps));
 }
 
 void QuoteTimePage::onData(const QByteArray& piece) {

@@ -74,31 +74,17 @@ QCoro::Task<> WhoisPage::WhoisButton_Click() {
         co_await onStopped();
         co_return;
     }
-    bool asked = false;
-    for (;;) {
-        const ExchangeState state = exchange_.state();
-        if (state == ExchangeState::Connected && !asked) {
-            asked = true;
-            co_await shell_.ActivityTick();
-            // A whois server takes the whole line as its query: the domain alone, then CR LF.
-            exchange_.send(ui.WhoisDomain->text().toUtf8() + "\r\n");
-            co_await shell_.ActivityTick();
-            continue;
-        }
-        if (state == ExchangeState::Closed) {
-            co_await onClosed();
-            co_return;
-        }
-        if (state == ExchangeState::Failed) {
-            co_await onFailed(exchange_.failureText());
-            co_return;
-        }
-        const WaitEnd end = co_await exchange_.nextEvent(stop, std::chrono::milliseconds(-1));
-        if (end == WaitEnd::Stopped) {
-            co_await onStopped();
-            co_return;
-        }
-    }
+    ExchangeSteps steps;
+    steps.connected = [this]() -> QCoro::Task<> {
+        co_await shell_.ActivityTick();
+        // A whois server takes the whole line as its query: the domain alone, then CR LF.
+        exchange_.send(ui.WhoisDomain->text().toUtf8() + "\r\n");
+        co_await shell_.ActivityTick();
+    };
+    steps.closed = [this] { return onClosed(); };
+    steps.failed = [this](QString text) { return onFailed(std::move(text)); };
+    steps.stopped = [this] { return onStopped(); };
+    co_await FollowExchange(exchange_, stop, std::move(steps));
 }
 
 void WhoisPage::onData(const QByteArray& piece) { reply_->append(piece); }
