@@ -37,6 +37,18 @@ protected:
     }
 };
 
+// A Back or Forward button: its text beside the theme's icon, disabled until there is history.
+QToolButton* historyButton(QWidget* parent, const QString& name, const QString& text,
+                           const QString& icon) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setIcon(QIcon::fromTheme(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setEnabled(false);
+    return button;
+}
+
 }  // namespace
 
 HelpWindow::HelpWindow(DocumentOpener* documents, QWidget* parent)
@@ -45,18 +57,10 @@ HelpWindow::HelpWindow(DocumentOpener* documents, QWidget* parent)
     setWindowTitle(QStringLiteral("User Guide"));
     setModal(false);
 
-    back_ = new QToolButton(this);
-    back_->setObjectName(QStringLiteral("HelpBack"));
-    back_->setText(QStringLiteral("Back"));
-    back_->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
-    back_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    back_->setEnabled(false);
-    forward_ = new QToolButton(this);
-    forward_->setObjectName(QStringLiteral("HelpForward"));
-    forward_->setText(QStringLiteral("Forward"));
-    forward_->setIcon(QIcon::fromTheme(QStringLiteral("go-next")));
-    forward_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    forward_->setEnabled(false);
+    QToolButton* back = historyButton(this, QStringLiteral("HelpBack"), QStringLiteral("Back"),
+                                      QStringLiteral("go-previous"));
+    QToolButton* forward = historyButton(this, QStringLiteral("HelpForward"),
+                                         QStringLiteral("Forward"), QStringLiteral("go-next"));
 
     auto* search = new SearchBox(this);
     search_ = search;
@@ -73,8 +77,8 @@ HelpWindow::HelpWindow(DocumentOpener* documents, QWidget* parent)
     browser_->setOpenExternalLinks(false);
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(back_);
-    bar->addWidget(forward_);
+    bar->addWidget(back);
+    bar->addWidget(forward);
     bar->addSpacing(12);
     bar->addWidget(search_, 1);
     bar->addWidget(findStatus_);
@@ -83,10 +87,10 @@ HelpWindow::HelpWindow(DocumentOpener* documents, QWidget* parent)
     layout->addWidget(browser_, 1);
     resize(760, 640);
 
-    connect(back_, &QToolButton::clicked, browser_, &QTextBrowser::backward);
-    connect(forward_, &QToolButton::clicked, browser_, &QTextBrowser::forward);
-    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QToolButton::setEnabled);
-    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QToolButton::setEnabled);
+    connect(back, &QToolButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QToolButton::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QToolButton::setEnabled);
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     // Typing searches from the start of the guide, so the first match shows at once.
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {

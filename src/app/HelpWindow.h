@@ -6,7 +6,6 @@
 class QLabel;
 class QLineEdit;
 class QTextBrowser;
-class QToolButton;
 
 namespace uvv {
 
@@ -36,8 +35,6 @@ private:
     QLineEdit* search_;
     QLabel* findStatus_;
     QTextBrowser* browser_;
-    QToolButton* back_;
-    QToolButton* forward_;
 };
 
 }  // namespace uvv

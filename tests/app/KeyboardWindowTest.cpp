@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace uvv {
 namespace {
 
@@ -42,15 +44,18 @@ QString focusName(WindowHarness& h) {
 }
 
 // Presses Tab from the focused control until the focus comes back to where it began, and gives
-// the names of the controls it passed through, the first included.
-QStringList tabRound(WindowHarness& h, QWidget* start) {
+// the names of the controls it passed through, the first included. `atEach` looks at each
+// control while it has the focus.
+QStringList tabRound(WindowHarness& h, QWidget* start, const std::function<void()>& atEach = {}) {
     start->setFocus(Qt::TabFocusReason);
     QStringList names{focusName(h)};
+    if (atEach) atEach();
     for (int i = 0; i < 60 && QApplication::focusWidget() != nullptr; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const QString name = focusName(h);
         if (name == names.first()) break;
         names << name;
+        if (atEach) atEach();
     }
     return names;
 }
@@ -190,22 +195,19 @@ TEST(Keyboard, EveryControlTabReachesShowsTheFocusRing) {
     QCoro::waitFor(h.window().EndActivity());
     for (int i = 1; i <= 9; ++i) {
         h.selectTool(i);
-        QWidget* start = h.find<QWidget>(QStringLiteral("ExitButton"));
-        start->setFocus(Qt::TabFocusReason);
-        for (int step = 0; step < 60; ++step) {
+        const QStringList round = tabRound(h, h.find<QWidget>(QStringLiteral("ExitButton")), [&] {
+            const std::string where = std::to_string(i) + " " + focusName(h).toStdString();
             QWidget* control = FocusRing::ringedControl(QApplication::focusWidget());
-            ASSERT_NE(control, nullptr) << i;
             FocusRing* ring = FocusRing::current();
-            ASSERT_NE(ring, nullptr) << i << " " << focusName(h).toStdString();
-            EXPECT_EQ(ring->widget(), control) << i << " " << focusName(h).toStdString();
-            EXPECT_TRUE(ring->isVisible()) << i << " " << focusName(h).toStdString();
+            ASSERT_NE(control, nullptr) << where;
+            ASSERT_NE(ring, nullptr) << where;
+            EXPECT_EQ(ring->widget(), control) << where;
+            EXPECT_TRUE(ring->isVisible()) << where;
             const QRect around(ring->mapToGlobal(QPoint(0, 0)), ring->size());
             const QRect inside(control->mapToGlobal(QPoint(0, 0)), control->size());
-            EXPECT_TRUE(around.contains(inside) && around != inside)
-                << i << " " << focusName(h).toStdString();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (QApplication::focusWidget() == start) break;
-        }
+            EXPECT_TRUE(around.contains(inside) && around != inside) << where;
+        });
+        EXPECT_GT(round.size(), 14) << i;
     }
 
     // On screen: the ring's left edge, beside the middle of the exit button, is the highlight.

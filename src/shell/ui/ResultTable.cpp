@@ -52,8 +52,9 @@ void ApplyResultColumns(QTreeWidget* table, const TableLayout& layout) {
         header->resizeSection(i, width);
         used += width;
     }
-    // Room is kept for the vertical scroll bar before it shows: the stretched column does not
-    // give back width once rows make the bar appear, so the table would then scroll sideways.
+    // Room is kept for the vertical scroll bar before it shows: the stretched column never
+    // shrinks below the width it had when stretching began, so once rows make the bar appear
+    // the table would otherwise scroll sideways by the bar's width.
     int room = table->viewport()->width();
     if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
         !table->verticalScrollBar()->isVisible())
